@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/ComponentLifecycle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (enabled) {
+        ComponentLifecycle::Enable(*this);
+    } else {
+        ComponentLifecycle::Disable(*this);
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+    if (IsDestroyRequested()) return 0;
+    return Runtime::Get().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) {
+    if (auto* runtime = Runtime::Current()) runtime->Routines().Stop(id);
+}
+
+void Component::StopAllRoutines() {
+    if (auto* runtime = Runtime::Current()) runtime->Routines().StopAll(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// A behaviour attached to a game object. The game object owns it; it is freed with its object
+// or on its own Destroy, at the end of the frame. This header is the one place where the
+// lifecycle is written down; the Runtime carries it out.
+//
+// Lifecycle notifications, in the order a component sees them:
+//   Awake            once, inside AddComponent / Instantiate / scene load, before the call
+//                    returns, when the object is active in the hierarchy (else at its first
+//                    activation). Objects built together (a template, a scene) are all built
+//                    first, then awoken in creation order.
+//   OnEnable         after Awake, and whenever the component becomes active and enabled.
+//   Start            once, in step 4 of the first frame that begins after creation (objects
+//                    created in step 3's trigger callbacks start in that same step 4; those
+//                    created during step 4 start in the next frame), before the first Update,
+//                    and only once active and enabled.
+//   Update           every frame in step 4, in a fixed order per component type
+//                    (ExecutionOrder, lowest first: input first), then creation order.
+//   OnTriggerEnter / OnTriggerExit   in step 3, for the volumes of the component's own object.
+//   OnAnimatorMove   in step 7, after the object's animator was evaluated (root motion).
+//   LateUpdate       every frame in step 9.
+//   OnApplicationPause(true / false) in step 2, when the app goes to or comes back from the
+//                    background.
+//   OnDisable        whenever it stops being active and enabled (also before OnDestroy).
+//   OnDestroy        once, at the end of the frame in which Destroy was asked, while every
+//                    handle still resolves; the object is freed after all OnDestroy calls.
+// A component waiting for destruction never starts or updates again. Changes to the update
+// list during a walk (components created or destroyed mid-frame) are deferred: a component
+// created during step 4 does not update in that frame.
+// An exception escaping a callback is caught at the boundary, logged and reported (Errors.h).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider;
+class FieldVisitor;
+class GameObject;
+class Routine;
+class Transform;
+
+using RoutineId = std::uint64_t;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return _started; }
+
+    // The name scene files and logs know this type by.
+    virtual const char* TypeName() const = 0;
+    // Update order per type: lower runs first (input first, at -100).
+    virtual int ExecutionOrder() const { return 0; }
+    // The serialised fields, declared once (see FieldVisitor).
+    virtual void VisitFields(FieldVisitor&) {}
+
+    // Timed routines: member coroutines owned by this component and ended with it.
+    // The routine runs at once up to its first suspension.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+    std::uint64_t CreationOrder() const { return _creationOrder; }
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class ComponentLifecycle;
+    friend class GameObject;
+
+    std::shared_ptr<GameObject> _gameObject;
+    std::uint64_t _creationOrder = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledNotified = false;  // OnEnable sent and not yet balanced by OnDisable
+    bool _inStartQueue = false;
+};
+
+}  // namespace engine
+
+// Declares the type name a component is known by in files and logs.
+#define JETLINE_COMPONENT(TypeNameLiteral)                               \
+public:                                                                  \
+    static constexpr const char* TYPE_NAME = TypeNameLiteral;            \
+    const char* TypeName() const override { return TYPE_NAME; }          \
+                                                                         \
+private:

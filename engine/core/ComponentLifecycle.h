@@ -1,0 +1,30 @@
+#pragma once
+// The engine's one dispatcher of component callbacks: each call goes through Guard, so an
+// exception in game code becomes one error line and a crash report, never a crash.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class ComponentLifecycle {
+public:
+    static void Awake(Component& c);
+    static void Enable(Component& c);   // OnEnable when now active and enabled and not yet sent
+    static void Disable(Component& c);  // OnDisable when OnEnable was sent
+    static void Start(Component& c);
+    static void Update(Component& c);
+    static void LateUpdate(Component& c);
+    static void AnimatorMove(Component& c);
+    static void TriggerEnter(Component& c, Collider& other);
+    static void TriggerExit(Component& c, Collider& other);
+    static void ApplicationPause(Component& c, bool paused);
+    static void Destroy(Component& c);
+
+    static bool IsAwoken(const Component& c) { return c._awoken; }
+    static bool IsStarted(const Component& c) { return c._started; }
+    static bool InStartQueue(const Component& c) { return c._inStartQueue; }
+    static void SetInStartQueue(Component& c, bool value) { c._inStartQueue = value; }
+    static void Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order);
+    static void SetCreationOrder(Component& c, std::uint64_t order) { c._creationOrder = order; }
+};
+
+}  // namespace engine

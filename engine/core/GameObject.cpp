@@ -1,0 +1,100 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/ComponentLifecycle.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Scene* scene) {
+    auto object = std::make_shared<GameObject>(std::move(name));
+    GameObject* raw = object.get();
+    if (!scene) scene = &Runtime::Get().Scenes().ActiveOrDefault();
+    scene->Add(std::move(object));
+    return raw;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (object && Runtime::Current()) Runtime::Current()->RequestDestroy(*object);
+}
+
+void GameObject::Destroy(Component* component) {
+    if (component && Runtime::Current()) Runtime::Current()->RequestDestroy(*component);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    auto* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    auto search = [&](const Scene& scene) -> GameObject* {
+        for (const auto& o : scene.Objects()) {
+            if (o->Name() == name && o->ActiveInHierarchy() && !o->IsDestroyed()) return o.get();
+        }
+        return nullptr;
+    };
+    for (const auto& scene : runtime->Scenes().Loaded()) {
+        if (auto* found = search(*scene)) return found;
+    }
+    return search(runtime->Scenes().KeptScene());
+}
+
+Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
+    Component* raw = component.get();
+    auto* runtime = Runtime::Current();
+    ComponentLifecycle::Attach(*raw, std::static_pointer_cast<GameObject>(shared_from_this()), 0);
+    _components.push_back(std::move(component));
+    // Objects stored in a template never run: only live scene objects join the frame.
+    if (runtime && !(_scene && _scene->IsPrototype())) runtime->OnComponentCreated(*raw);
+    return raw;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    const Transform* parent = _transform.Parent();
+    RefreshActive(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
+}
+
+void GameObject::OnParentChanged() {
+    const Transform* parent = _transform.Parent();
+    RefreshActive(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    // Template storage, objects being built (awoken together at the end) and dying objects
+    // only track the flag.
+    const bool live = !(_scene && _scene->IsPrototype()) && Runtime::Current() && !Runtime::Current()->IsBuilding() &&
+                      !IsDestroyRequested();
+    // Index walks: a callback may add components to this object.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (!live) continue;
+        if (now) {
+            if (!ComponentLifecycle::IsAwoken(c)) {
+                ComponentLifecycle::Awake(c);
+            } else {
+                ComponentLifecycle::Enable(c);
+            }
+        } else {
+            ComponentLifecycle::Disable(c);
+        }
+    }
+    for (std::size_t i = 0; i < _transform.ChildCount(); ++i) {
+        _transform.GetChild(i)->GetGameObject().RefreshActive(now);
+    }
+}
+
+void GameObject::Free() {
+    _components.clear();
+    _transform.DetachAll();
+}
+
+}  // namespace engine

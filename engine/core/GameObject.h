@@ -1,0 +1,121 @@
+#pragma once
+// A named, tagged node of a scene: a transform and the components attached to it.
+// The scene owns its game objects; a game object owns its components. Create objects through
+// GameObject::Create (into the active scene or a given one) or Runtime::Instantiate.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Builds an object in the given scene (nullptr: the active scene), active, untagged.
+    static GameObject* Create(std::string name, Scene* scene = nullptr);
+    // Asks for destruction at the end of the frame: the object, its children and components.
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+    // First object with this name in any loaded scene (a search: not for the per-frame path).
+    static GameObject* Find(std::string_view name);
+
+    ~GameObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return _transform; }
+    const Transform& GetTransform() const { return _transform; }
+    Scene* GetScene() const { return _scene; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (requires { T::TYPE_NAME; } && std::is_default_constructible_v<T>) ComponentRegistry::Ensure<T>();
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        AttachComponent(std::move(component));
+        return raw;
+    }
+    // Attaches a component made elsewhere (a loader); runs its creation callbacks.
+    Component* AttachComponent(std::shared_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : _components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
+        }
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (auto* own = GetComponent<T>()) return own;
+        for (Transform* child : _transform.Children()) {
+            if (auto* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        GetComponents(out);
+        for (Transform* child : _transform.Children()) {
+            child->GetGameObject().GetComponentsInChildren(out, includeInactive);
+        }
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &_transform; t; t = t->Parent()) {
+            if (auto* found = t->GetGameObject().GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+
+    // Engine use.
+    void OnParentChanged();
+    void SetScene(Scene* scene) { _scene = scene; }
+    void Free();
+    explicit GameObject(std::string name);
+
+private:
+    void RefreshActive(bool parentActive);
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    Transform _transform;
+    Scene* _scene = nullptr;
+    std::vector<std::shared_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The handle table: one slot per live engine object, with a generation that changes when the
+// slot is freed, so a handle (slot plus generation) to a freed object resolves to nothing.
+// Process-wide and main-thread only.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+class ObjectTable {
+public:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+    static ObjectTable& Get();
+
+    // Returns the slot index; the slot's generation is the one to keep in handles.
+    std::uint32_t Acquire(Object* object, int instanceId);
+    void Release(std::uint32_t slot, int instanceId);
+
+    Object* Resolve(std::uint32_t slot, std::uint32_t generation) const {
+        if (slot >= _slots.size()) return nullptr;
+        const Slot& s = _slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
+    std::uint32_t Generation(std::uint32_t slot) const { return _slots[slot].generation; }
+    Object* FindById(int instanceId) const;
+    int NextInstanceId() { return ++_lastId; }
+    std::size_t LiveCount() const { return _byId.size(); }
+
+private:
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _free;
+    std::unordered_map<int, Object*> _byId;
+    int _lastId = 0;
+};
+
+}  // namespace engine

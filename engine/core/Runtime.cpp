@@ -1,0 +1,276 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentLifecycle.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Time.h"
+#include "engine/physics/TriggerSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+Runtime* g_runtime = nullptr;
+
+bool UpdatesBefore(const Component* a, const Component* b) {
+    const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    if (oa != ob) return oa < ob;
+    return a->CreationOrder() < b->CreationOrder();
+}
+}  // namespace
+
+Runtime::Runtime() {
+    JETLINE_ASSERT(g_runtime == nullptr);
+    g_runtime = this;
+    Time::Reset();
+    Application::Reset();
+    Input::Reset();
+    _scenes = std::make_unique<SceneManager>();
+    _triggers = std::make_unique<TriggerSystem>();
+    _updateList.reserve(1024);
+    _startQueue.reserve(256);
+    _startingNow.reserve(256);
+}
+
+Runtime::~Runtime() {
+    // Teardown never throws: every callback below goes through Guard.
+    _scenes->UnloadAll();
+    ProcessDestroys();
+    _routines.Clear();
+    _dispatcher.Shutdown();
+    _hooks.clear();
+    g_runtime = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_runtime; }
+
+Runtime& Runtime::Get() {
+    JETLINE_ASSERT(g_runtime != nullptr);
+    return *g_runtime;
+}
+
+int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    const int token = _nextHookToken++;
+    _hooks.push_back({token, phase, std::move(hook)});
+    return token;
+}
+
+void Runtime::RemovePhaseHook(int token) {
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [&](const HookEntry& e) { return e.token == token; }),
+                 _hooks.end());
+}
+
+void Runtime::RunHooks(FramePhase phase) {
+    for (std::size_t i = 0; i < _hooks.size(); ++i) {
+        if (_hooks[i].phase == phase) Guard::Invoke("frame hook", _hooks[i].hook);
+    }
+}
+
+void Runtime::Step(float realElapsed) {
+    // 1. time
+    Time::BeginFrame(realElapsed);
+    // 2. platform events
+    Input::BeginFrame();
+    if (_platform) Guard::Invoke("platform events", [&] { _platform->PollEvents(*this); });
+    // 3. triggers
+    _triggers->Detect();
+    // 4. start, then update, then UI pointer events
+    MergePendingUpdates();
+    StartPending();
+    for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
+        Component& c = *_updateList[i];
+        if (ComponentLifecycle::IsStarted(c) && !c.IsDestroyRequested() && c.IsActiveAndEnabled()) {
+            ComponentLifecycle::Update(c);
+        }
+    }
+    RunHooks(FramePhase::UI_EVENTS);
+    // 5. posted work and task continuations
+    _dispatcher.RunPending();
+    // 6. timed routines
+    _routines.ResumeDue();
+    // 7. animation (animators evaluate, then root motion)
+    RunHooks(FramePhase::ANIMATION);
+    // 8. tweens
+    RunHooks(FramePhase::TWEENS);
+    // 9. late update
+    for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
+        Component& c = *_updateList[i];
+        if (ComponentLifecycle::IsStarted(c) && !c.IsDestroyRequested() && c.IsActiveAndEnabled()) {
+            ComponentLifecycle::LateUpdate(c);
+        }
+    }
+    // 10. render
+    RunHooks(FramePhase::RENDER);
+    if (_platform) Guard::Invoke("render", [&] { _platform->Present(*this); });
+    // 11. end of frame
+    RunHooks(FramePhase::END_OF_FRAME);
+    ProcessDestroys();
+    _scenes->ProcessLoads();
+    ++_framesRun;
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (Application::IsPaused() == paused) return;
+    Application::SetPaused(paused);
+    MergePendingUpdates();
+    for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
+        Component& c = *_updateList[i];
+        if (!c.IsDestroyRequested() && ComponentLifecycle::IsAwoken(c) && c.IsActiveAndEnabled()) {
+            ComponentLifecycle::ApplicationPause(c, paused);
+        }
+    }
+}
+
+void Runtime::OnComponentCreated(Component& component) {
+    ComponentLifecycle::SetCreationOrder(component, _nextCreationOrder++);
+    _pendingUpdates.push_back(&component);
+    _triggers->OnComponentCreated(component);
+    if (_buildDepth > 0) {
+        _building.push_back(&component);
+    } else if (component.GetGameObject().ActiveInHierarchy()) {
+        ComponentLifecycle::Awake(component);
+    }
+}
+
+void Runtime::OnComponentEnabled(Component& component) {
+    if (ComponentLifecycle::IsStarted(component) || ComponentLifecycle::InStartQueue(component)) return;
+    ComponentLifecycle::SetInStartQueue(component, true);
+    _startQueue.push_back(&component);
+}
+
+void Runtime::BeginBuild() { ++_buildDepth; }
+
+void Runtime::EndBuild() {
+    if (--_buildDepth > 0) return;
+    // Awake in creation order; a callback may build more (it awakes on its own).
+    std::vector<Component*> built;
+    built.swap(_building);
+    for (Component* c : built) {
+        if (!c->IsDestroyRequested() && c->GetGameObject().ActiveInHierarchy()) ComponentLifecycle::Awake(*c);
+    }
+}
+
+void Runtime::MergePendingUpdates() {
+    if (_pendingUpdates.empty()) return;
+    for (Component* c : _pendingUpdates) {
+        if (!c->IsDestroyed()) _updateList.push_back(c);
+    }
+    _pendingUpdates.clear();
+    std::stable_sort(_updateList.begin(), _updateList.end(), UpdatesBefore);
+}
+
+void Runtime::StartPending() {
+    _startingNow.swap(_startQueue);
+    for (Component* c : _startingNow) {
+        ComponentLifecycle::SetInStartQueue(*c, false);
+        if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;  // re-queued when enabled
+        ComponentLifecycle::Start(*c);
+    }
+    _startingNow.clear();
+}
+
+void Runtime::RequestDestroy(GameObject& object) {
+    if (object.IsDestroyRequested()) return;
+    // Mark the whole subtree now: none of it starts or updates again.
+    struct Mark {
+        static void Tree(GameObject& o) {
+            ObjectLifetime::MarkDestroyRequested(o);
+            for (auto& c : o.Components()) ObjectLifetime::MarkDestroyRequested(*c);
+            for (Transform* child : o.GetTransform().Children()) Tree(child->GetGameObject());
+        }
+    };
+    Mark::Tree(object);
+    _destroyQueue.push_back(object.shared_from_this());
+}
+
+void Runtime::RequestDestroy(Component& component) {
+    if (component.IsDestroyRequested()) return;
+    ObjectLifetime::MarkDestroyRequested(component);
+    _destroyQueue.push_back(component.shared_from_this());
+}
+
+void Runtime::DestroyPhaseOne(GameObject& object) {
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        ObjectLifetime::MarkDestroyRequested(c);  // added by a callback meanwhile
+        if (!c.IsDestroyed()) ComponentLifecycle::Destroy(c);
+    }
+    for (std::size_t i = 0; i < object.GetTransform().ChildCount(); ++i) {
+        GameObject& child = object.GetTransform().GetChild(i)->GetGameObject();
+        ObjectLifetime::MarkDestroyRequested(child);
+        DestroyPhaseOne(child);
+    }
+}
+
+void Runtime::ProcessDestroys() {
+    if (_destroyQueue.empty()) return;
+    // Phase 1: every destruction callback, while all handles still resolve. Callbacks may
+    // ask for more destruction; it joins this same teardown.
+    while (!_destroyQueue.empty()) {
+        _destroyBatch.swap(_destroyQueue);
+        for (auto& object : _destroyBatch) {
+            if (object->IsDestroyed()) continue;
+            if (auto* go = dynamic_cast<GameObject*>(object.get())) {
+                DestroyPhaseOne(*go);
+            } else if (auto* c = dynamic_cast<Component*>(object.get())) {
+                ComponentLifecycle::Destroy(*c);
+            }
+            _freeList.push_back(std::move(object));
+        }
+        _destroyBatch.clear();
+    }
+    // Phase 2: free.
+    for (auto& object : _freeList) {
+        if (object->IsDestroyed()) continue;
+        if (auto* go = dynamic_cast<GameObject*>(object.get())) {
+            FreeObject(*go, true);
+        } else if (auto* c = dynamic_cast<Component*>(object.get())) {
+            FreeComponent(*c);
+            auto& owner = c->GetGameObject();
+            auto& list = const_cast<std::vector<std::shared_ptr<Component>>&>(owner.Components());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+    }
+    _freeList.clear();
+    if (_freedComponents) {
+        auto gone = [](const Component* c) { return c->IsDestroyed(); };
+        _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), gone), _updateList.end());
+        _pendingUpdates.erase(std::remove_if(_pendingUpdates.begin(), _pendingUpdates.end(), gone),
+                              _pendingUpdates.end());
+        _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(), gone), _startQueue.end());
+        _building.erase(std::remove_if(_building.begin(), _building.end(), gone), _building.end());
+        _freedComponents = false;
+    }
+}
+
+void Runtime::FreeComponent(Component& component) {
+    _routines.StopAll(component);
+    _triggers->OnComponentFreed(component);
+    ObjectLifetime::MarkDestroyed(component);
+    _freedComponents = true;
+}
+
+void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
+    auto keep = std::static_pointer_cast<GameObject>(object.shared_from_this());
+    for (auto& c : object.Components()) {
+        if (!c->IsDestroyed()) FreeComponent(*c);
+    }
+    // Children first go with their parent; copy, since freeing edits the links.
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) FreeObject(child->GetGameObject(), false);
+    if (detachFromParent && object.GetTransform().Parent()) {
+        object.GetTransform().SetParent(nullptr, false);
+    }
+    ObjectLifetime::MarkDestroyed(object);
+    object.Free();
+    if (Scene* scene = object.GetScene()) scene->Remove(&object);
+}
+
+}  // namespace engine

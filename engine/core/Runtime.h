@@ -1,0 +1,122 @@
+#pragma once
+// The running engine: owns the scenes, the component lists, the dispatcher, the routines and
+// the trigger system, and carries out one frame in a fixed order (written once, here):
+//    1. time            frame time = real elapsed (or the fixed step) x time scale
+//    2. platform events pointer down/held/up, screen size, pause/resume (OnApplicationPause)
+//    3. triggers        exits, then entries, for pairs that changed since the last frame
+//    4. start + update  Start of every component created before this step, then Update of all
+//                       active ones (ExecutionOrder, then creation order); then UI pointer events
+//    5. dispatch        posted work and task continuations, once per frame
+//    6. routines        next-frame and wait-seconds resumptions, in game time
+//    7. animation       evaluate animators, then each root-motion callback
+//    8. tweens
+//    9. late update
+//   10. render          when a window backend is present
+//   11. end of frame    destruction callbacks, then freeing; scene loads and their notification
+// Exactly one Runtime exists at a time (Current()); tests make one per test.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Platform;
+class SceneManager;
+class TriggerSystem;
+class Transform;
+
+// Places in the frame where another layer plugs in its own per-frame work.
+enum class FramePhase { UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+    static Runtime& Get();
+
+    // One frame with the given real seconds since the last one (ignored with a fixed step).
+    void Step(float realElapsed);
+    long long FramesRun() const { return _framesRun; }
+
+    void SetPlatform(Platform* platform) { _platform = platform; }
+    Platform* GetPlatform() const { return _platform; }
+
+    Dispatcher& GetDispatcher() { return _dispatcher; }
+    RoutineScheduler& Routines() { return _routines; }
+    SceneManager& Scenes() { return *_scenes; }
+    TriggerSystem& Triggers() { return *_triggers; }
+
+    // Per-frame work of other layers (tweens, UI events, animators, the renderer).
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int token);
+
+    // Called by the platform in step 2 when the app goes to or leaves the background.
+    void SetApplicationPaused(bool paused);
+
+    // Destruction, carried out at the end of the frame.
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    // Runs every pending destruction now (both phases); used by step 11 and scene loads.
+    void ProcessDestroys();
+
+    // Objects built together (a template clone, a scene) are awoken together at the end.
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return _buildDepth > 0; }
+
+    // Engine use: component bookkeeping.
+    void OnComponentCreated(Component& component);
+    void OnComponentEnabled(Component& component);
+    std::size_t UpdateListSize() const { return _updateList.size(); }
+
+private:
+    void RunHooks(FramePhase phase);
+    void StartPending();
+    void MergePendingUpdates();
+    void DestroyPhaseOne(GameObject& object);
+    void FreeObject(GameObject& object, bool detachFromParent);
+    void FreeComponent(Component& component);
+
+    struct HookEntry {
+        int token;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+
+    Dispatcher _dispatcher;
+    RoutineScheduler _routines;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<TriggerSystem> _triggers;
+    Platform* _platform = nullptr;
+
+    std::vector<Component*> _updateList;      // sorted by (ExecutionOrder, creation order)
+    std::vector<Component*> _pendingUpdates;  // created since the last merge
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startingNow;
+    std::vector<Component*> _building;
+    int _buildDepth = 0;
+
+    std::vector<std::shared_ptr<Object>> _destroyQueue;
+    std::vector<std::shared_ptr<Object>> _destroyBatch;
+    std::vector<std::shared_ptr<Object>> _freeList;
+    bool _freedComponents = false;
+
+    std::vector<HookEntry> _hooks;
+    int _nextHookToken = 1;
+    std::uint64_t _nextCreationOrder = 1;
+    long long _framesRun = 0;
+};
+
+}  // namespace engine

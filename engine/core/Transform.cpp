@@ -1,0 +1,114 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPositionAndRotation(worldPosition, worldRotation);
+        const glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1.0f);
+        _localScale = worldScale / parentScale;
+    }
+    _gameObject.OnParentChanged();
+    MarkChanged();
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : _children) {
+        if (child->_gameObject.Name() == childName) return child;
+    }
+    return nullptr;
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& value) {
+    _localPosition = value;
+    MarkChanged();
+}
+void Transform::SetLocalRotation(const glm::quat& value) {
+    _localRotation = glm::normalize(value);
+    MarkChanged();
+}
+void Transform::SetLocalScale(const glm::vec3& value) {
+    _localScale = value;
+    MarkChanged();
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const {
+    return _parent ? glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+}
+
+glm::quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Transform::SetPosition(const glm::vec3& value) {
+    _localPosition = _parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(value, 1.0f)) : value;
+    MarkChanged();
+}
+
+void Transform::SetRotation(const glm::quat& value) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * value : value);
+    MarkChanged();
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+void Transform::MarkChanged() {
+    _hasChanged = true;
+    for (Transform* child : _children) child->MarkChanged();
+}
+
+void Transform::DetachAll() {
+    _parent = nullptr;
+    _children.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent, with the parent and
+// children links of the hierarchy. Every game object owns exactly one; it lives and dies with it.
+// World values are computed from the parent chain on demand (trees here are shallow).
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _gameObject(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return _gameObject; }
+
+    // Hierarchy
+    Transform* Parent() const { return _parent; }
+    // Keeps the world pose when worldPositionStays (the default), else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t index) const { return _children[index]; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    Transform* Find(std::string_view childName) const;
+    Transform* Root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Local values
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& value);
+    void SetLocalRotation(const glm::quat& value);
+    void SetLocalScale(const glm::vec3& value);
+
+    // World values
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& value);
+    void SetRotation(const glm::quat& value);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    // Set on every change of this transform or of an ancestor's; cleared by whoever reads it.
+    bool HasChanged() const { return _hasChanged; }
+    void SetHasChanged(bool value) { _hasChanged = value; }
+
+    // Engine use: drop every link without touching world values (teardown).
+    void DetachAll();
+
+private:
+    void MarkChanged();
+
+    GameObject& _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    bool _hasChanged = true;
+};
+
+}  // namespace engine

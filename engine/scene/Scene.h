@@ -1,0 +1,41 @@
+#pragma once
+// A loaded scene: a name, its build index and the game objects it owns.
+// The SceneManager owns scenes; unloading a scene destroys every object in it.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex, bool prototype = false)
+        : _name(std::move(name)), _buildIndex(buildIndex), _prototype(prototype) {}
+    ~Scene();
+
+    const std::string& Name() const { return _name; }
+    int BuildIndex() const { return _buildIndex; }
+    bool IsLoaded() const { return _loaded; }
+    // A prototype scene stores template objects: they never awake, start or update.
+    bool IsPrototype() const { return _prototype; }
+
+    // Objects without a parent, in creation order.
+    void GetRootGameObjects(std::vector<GameObject*>& out) const;
+    const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
+
+    // Engine use.
+    void Add(std::shared_ptr<GameObject> object);
+    std::shared_ptr<GameObject> Remove(GameObject* object);
+    void SetLoaded(bool loaded) { _loaded = loaded; }
+
+private:
+    std::string _name;
+    int _buildIndex;
+    bool _prototype;
+    bool _loaded = false;
+    std::vector<std::shared_ptr<GameObject>> _objects;
+};
+
+}  // namespace engine
