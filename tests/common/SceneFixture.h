@@ -57,6 +57,7 @@ protected:
     engine::GameObject* Make(std::string name, engine::GameObject* parent = nullptr);
 
     LogCapture log;  // first in, last out: it also hears the teardown
+    std::vector<std::string> events;  // for recording components; outlives the teardown too
     engine::Runtime runtime;
     engine::HeadlessPlatform platform;
 

@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace jetline {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    // from_chars for float is in GCC 12's library, but keep the check explicit.
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "Usage: jetline [options]\n"
+           "  --headless          run without a window (fixed step, scripted input)\n"
+           "  --data-dir DIR      keep saves and logs in DIR instead of the per-user directory\n"
+           "  --dev               development build behaviour (debug frame rate, debug level)\n"
+           "  --fixed-dt S        advance every frame by S seconds (default 1/60 headless)\n"
+           "  --frames N          stop after N frames\n"
+           "  --input FILE        replay pointer and app events from a JSON list\n"
+           "                      ({\"frame\": 30, \"type\": \"down\", \"x\": 200, \"y\": 400}; types: down,\n"
+           "                      move, up, pause, resume, quit)\n"
+           "  --screen WxH        screen size in pixels (default 540x960)\n"
+           "  --screenshot FILE   write a PNG of the last frame (window backend)\n"
+           "  --log-file FILE     also write log lines to FILE\n"
+           "  --scene NAME        start the scene NAME of the build's scene list (default GameScene)\n"
+           "  --help              show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = fmt::format("Option {} needs a value; see jetline --help.", arg);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--dev") {
+            options.dev = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--fixed-dt") {
+            float dt = 0.0f;
+            if (!value(text)) return std::nullopt;
+            if (!ParseFloat(text, dt) || dt <= 0.0f || dt > 1.0f) {
+                error = fmt::format("--fixed-dt wants seconds between 0 and 1, like 0.016; got '{}'.", text);
+                return std::nullopt;
+            }
+            options.fixedDt = dt;
+        } else if (arg == "--frames") {
+            long long n = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, n) || n < 1) {
+                error = fmt::format("--frames wants a whole number of 1 or more; got '{}'.", text);
+                return std::nullopt;
+            }
+            options.frames = n;
+        } else if (arg == "--input") {
+            if (!value(options.inputFile)) return std::nullopt;
+        } else if (arg == "--screen") {
+            if (!value(text)) return std::nullopt;
+            const auto x = text.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192) {
+                error = fmt::format("--screen wants WIDTHxHEIGHT in pixels, like 540x960; got '{}'.", text);
+                return std::nullopt;
+            }
+            options.screenWidth = w;
+            options.screenHeight = h;
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshotFile)) return std::nullopt;
+        } else if (arg == "--log-file") {
+            if (!value(options.logFile)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
+        } else {
+            error = fmt::format("Unknown option '{}'; see jetline --help.", arg);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace jetline

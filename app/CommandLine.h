@@ -1,0 +1,29 @@
+#pragma once
+// The options of the jetline executable, parsed from argv. A wrong argument gives one clear
+// error line (and the caller exits with code 2); --help gives the usage text.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jetline {
+
+struct CommandLine {
+    bool headless = false;
+    bool dev = false;          // --dev forces the development-build flag on
+    bool help = false;
+    std::string dataDir;       // empty: the platform's per-user directory
+    std::optional<float> fixedDt;
+    std::optional<long long> frames;
+    std::string inputFile;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    std::string screenshotFile;
+    std::string logFile;
+    std::string scene;         // empty: the game scene
+
+    // nullopt with `error` set when an argument is unknown or malformed.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace jetline

@@ -1,0 +1,93 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSource.h"
+
+namespace jetline {
+namespace {
+
+constexpr const char* DEFAULT_SCENE = "GameScene";
+
+// Writes every log line to a file as well, for as long as it lives.
+class LogFile {
+public:
+    bool Open(const std::string& path) {
+        _out.open(path, std::ios::app);
+        if (!_out) return false;
+        _token = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+            _out << '[' << engine::Log::LevelName(level) << "] " << text << '\n';
+            _out.flush();
+        });
+        return true;
+    }
+    ~LogFile() {
+        if (_token) engine::Log::RemoveSink(_token);
+    }
+
+private:
+    std::ofstream _out;
+    int _token = 0;
+};
+
+std::shared_ptr<engine::SceneSource> MakeSceneSource() {
+    auto source = std::make_shared<engine::CodeSceneSource>();
+    source->Register(DEFAULT_SCENE, [](engine::Scene&) {});
+    return source;
+}
+
+}  // namespace
+
+int GameApp::Run(const CommandLine& options) {
+    LogFile logFile;
+    if (!options.logFile.empty() && !logFile.Open(options.logFile)) {
+        engine::Log::Error(fmt::format("Cannot open log file {}; check the folder exists and is writable.",
+                                       options.logFile));
+        return EXIT_BAD_INPUT;
+    }
+
+    engine::InputScript script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        auto loaded = engine::InputScript::LoadFile(options.inputFile, error);
+        if (!loaded) {
+            engine::Log::Error(error);
+            return EXIT_BAD_INPUT;
+        }
+        script = std::move(*loaded);
+    }
+
+    engine::Runtime runtime;
+    if (options.dev) engine::Application::SetDevelopmentBuild(true);
+    engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);
+    runtime.Scenes().SetSource(MakeSceneSource());
+
+    engine::HeadlessPlatform headless(std::move(script));
+    runtime.SetPlatform(&headless);
+    const float step = options.fixedDt.value_or(DEFAULT_HEADLESS_STEP);
+    engine::Time::SetFixedStep(step);
+
+    const std::string scene = options.scene.empty() ? DEFAULT_SCENE : options.scene;
+    if (!engine::SceneManager::LoadScene(scene)) return EXIT_BAD_INPUT;
+    // The first scene is in place before the first frame runs.
+    runtime.Scenes().ProcessLoads();
+
+    const long long limit = options.frames.value_or(-1);
+    while (!engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit)) {
+        runtime.Step(step);
+    }
+    return EXIT_OK;
+}
+
+}  // namespace jetline

@@ -1,0 +1,20 @@
+#pragma once
+// Start-up and main loop of the jetline executable: sets up logging, the engine, the
+// platform backend and the first scene from the command line, then runs frames until the
+// frame limit or a quit. Returns the process exit code (0 fine, 1 failed start-up,
+// 2 bad input given on the command line).
+#include "app/CommandLine.h"
+
+namespace jetline {
+
+class GameApp {
+public:
+    static constexpr int EXIT_OK = 0;
+    static constexpr int EXIT_START_FAILED = 1;
+    static constexpr int EXIT_BAD_INPUT = 2;
+    static constexpr float DEFAULT_HEADLESS_STEP = 1.0f / 60.0f;
+
+    static int Run(const CommandLine& options);
+};
+
+}  // namespace jetline

@@ -1,0 +1,201 @@
+// The frame order, deferred destruction and activation, seen through recording components.
+#include <gmock/gmock.h>
+
+#include "common/Recorder.h"
+#include "common/SceneFixture.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+using testing::ElementsAre;
+using testing_support::EventLog;
+using testing_support::Recorder;
+
+namespace {
+
+// Records a routine's steps and a posted job into the same list as the recorders.
+class Stepper : public engine::Component {
+    JETLINE_COMPONENT("Stepper")
+public:
+    EventLog* log = nullptr;
+    void Begin() { StartRoutine(Run()); }
+
+protected:
+    void Update() override {
+        if (engine::Time::FrameCount() == 1) {
+            engine::Runtime::Get().GetDispatcher().Post([this] { log->push_back("stepper:posted"); });
+        }
+    }
+
+private:
+    engine::Routine Run() {
+        log->push_back("stepper:routine-begin");
+        co_await engine::NextFrame();
+        log->push_back("stepper:routine-next-frame");
+    }
+};
+
+class RuntimeTest : public testing_support::SceneFixture {};
+
+TEST_F(RuntimeTest, RunsOneFrameInOrderIncludingObjectsMadeAndDestroyedMidFrame) {
+    auto* root = Make("A");
+    auto* a = root->AddComponent<Recorder>(&events, "a");
+    auto* childObject = Make("B", root);
+    childObject->AddComponent<Recorder>(&events, "b", -100);  // input-like: updates first
+    auto* stepper = root->AddComponent<Stepper>();
+    stepper->log = &events;
+    stepper->Begin();
+    // Frame 1: a makes C and destroys B during its update.
+    a->On("Update", [&](Recorder&) {
+        auto* c = Make("C");
+        c->AddComponent<Recorder>(&events, "c");
+        engine::GameObject::Destroy(childObject);
+    });
+    Frames(2);
+
+    EXPECT_THAT(events, ElementsAre(
+        // creation callbacks run inside AddComponent
+        "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "stepper:routine-begin",
+        // frame 1: start, update (input order first), made mid-update, dispatch, routines,
+        // late update, teardown
+        "a:Start", "b:Start", "b:Update", "a:Update", "c:Awake", "c:OnEnable", "stepper:posted",
+        "stepper:routine-next-frame", "a:LateUpdate", "b:OnDisable", "b:OnDestroy",
+        // frame 2: C, made during frame 1's updates, starts now
+        "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"));
+}
+
+TEST_F(RuntimeTest, DestructionWaitsForTheEndOfTheFrameAndRunsInTwoPhases) {
+    auto* player = Make("Player");
+    auto* playerRecorder = player->AddComponent<Recorder>(&events, "player");
+    auto* follower = Make("Follower");
+    auto* followerRecorder = follower->AddComponent<Recorder>(&events, "follower");
+    engine::Handle<Recorder> playerHandle(playerRecorder);
+    engine::Handle<engine::GameObject> followerHandle(follower);
+    bool playerReachable = false;
+    // A dying follower still reaches the player that dies in the same teardown.
+    followerRecorder->On("OnDestroy", [&](Recorder&) { playerReachable = playerHandle.Get() != nullptr; });
+    Frames(1);
+
+    engine::GameObject::Destroy(follower);
+    engine::GameObject::Destroy(player);
+    EXPECT_TRUE(followerHandle) << "destroy is deferred";
+    EXPECT_TRUE(follower->IsDestroyRequested());
+    events.clear();
+    Frames(1);
+
+    EXPECT_TRUE(playerReachable);
+    EXPECT_FALSE(followerHandle) << "stale handle must read as dead";
+    EXPECT_FALSE(playerHandle);
+    EXPECT_THAT(events, ElementsAre("follower:OnDisable", "follower:OnDestroy", "player:OnDisable", "player:OnDestroy"));
+}
+
+TEST_F(RuntimeTest, ObjectWaitingForDestructionNeverStartsOrUpdates) {
+    auto* object = Make("Doomed");
+    object->AddComponent<Recorder>(&events, "doomed");
+    engine::GameObject::Destroy(object);
+    Frames(2);
+    EXPECT_THAT(events, ElementsAre("doomed:Awake", "doomed:OnEnable", "doomed:OnDisable", "doomed:OnDestroy"));
+}
+
+TEST_F(RuntimeTest, DestroyIsSafeInAnyStateAndIdentitiesAreNeverReused) {
+    auto* first = Make("First");
+    const int firstId = first->GetInstanceID();
+    engine::GameObject::Destroy(first);
+    engine::GameObject::Destroy(first);  // twice in one frame
+    Frames(1);
+    engine::GameObject::Destroy(static_cast<engine::GameObject*>(nullptr));
+    auto* second = Make("Second");
+    EXPECT_GT(second->GetInstanceID(), firstId);
+    EXPECT_EQ(engine::Object::FindByInstanceID(firstId), nullptr);
+    EXPECT_EQ(engine::Object::FindByInstanceID(second->GetInstanceID()), second);
+}
+
+TEST_F(RuntimeTest, DestroyingAComponentLeavesItsObject) {
+    auto* object = Make("Holder");
+    auto* recorder = object->AddComponent<Recorder>(&events, "r");
+    Frames(1);
+    engine::GameObject::Destroy(recorder);
+    Frames(1);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_FALSE(object->IsDestroyRequested());
+    EXPECT_EQ(events.back(), "r:OnDestroy");
+}
+
+TEST_F(RuntimeTest, ActivationFollowsTheHierarchy) {
+    auto* parent = Make("Parent");
+    auto* child = Make("Child", parent);
+    child->AddComponent<Recorder>(&events, "child");
+    Frames(1);
+    events.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    Frames(1);  // no update while inactive
+    child->SetActive(false);
+    parent->SetActive(true);  // child still off by itself
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    child->SetActive(true);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("child:OnDisable", "child:OnEnable", "child:Update", "child:LateUpdate"));
+}
+
+TEST_F(RuntimeTest, ComponentOfAnInactiveObjectWakesAndStartsOnFirstActivation) {
+    auto* object = Make("Sleeper");
+    object->SetActive(false);
+    object->AddComponent<Recorder>(&events, "s");
+    Frames(2);
+    EXPECT_TRUE(events.empty());
+    object->SetActive(true);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("s:Awake", "s:OnEnable", "s:Start", "s:Update", "s:LateUpdate"));
+}
+
+TEST_F(RuntimeTest, ACallbackThatThrowsIsLoggedAndReportedAndTheFrameGoesOn) {
+    std::vector<std::string> reported;
+    engine::Guard::SetCrashHook([&](std::string_view where, std::exception_ptr) { reported.emplace_back(where); });
+    auto* object = Make("Faulty");
+    auto* thrower = object->AddComponent<testing_support::Thrower>();
+    Make("Next")->AddComponent<Recorder>(&events, "next");
+    Frames(2);
+    engine::Guard::ClearCrashHook();
+
+    EXPECT_EQ(thrower->updates, 2) << "a throwing component keeps being called";
+    EXPECT_EQ(log.Count("[error] Unhandled exception in Thrower.Update: boom in Update"), 2);
+    EXPECT_THAT(reported, ElementsAre("Thrower.Update", "Thrower.Update"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "next:Update"), 2);
+}
+
+TEST_F(RuntimeTest, PauseAndResumeReachEveryAwakeComponent) {
+    Make("Listener")->AddComponent<Recorder>(&events, "l");
+    events.clear();
+    engine::InputEvent pause{1, engine::InputEvent::Type::PAUSE};
+    engine::InputEvent resume{2, engine::InputEvent::Type::RESUME};
+    platform.Script().Add(pause);
+    platform.Script().Add(resume);
+    Frames(2);
+    EXPECT_THAT(events, ElementsAre("l:Pause", "l:Start", "l:Update", "l:LateUpdate", "l:Resume", "l:Update",
+                                    "l:LateUpdate"));
+}
+
+TEST_F(RuntimeTest, PointerStateLastsOneFrameForDownAndUp) {
+    struct Sample {
+        bool down, held, up;
+    };
+    std::vector<Sample> samples;
+    Down(100, 200);
+    for (int i = 0; i < 2; ++i) {
+        Frames(1);
+        samples.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(), engine::Input::GetPointerUp()});
+    }
+    Up(100, 200);
+    Frames(1);
+    samples.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(), engine::Input::GetPointerUp()});
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_TRUE(samples[0].down && samples[0].held && !samples[0].up);
+    EXPECT_TRUE(!samples[1].down && samples[1].held && !samples[1].up);
+    EXPECT_TRUE(!samples[2].down && !samples[2].held && samples[2].up);
+    EXPECT_EQ(engine::Input::PointerPosition(), glm::vec2(100, 960 - 200));
+}
+
+}  // namespace
