@@ -1,0 +1,70 @@
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/string_cast.hpp>
+
+#include "common/SceneFixture.h"
+
+namespace {
+
+class TransformTest : public testing_support::SceneFixture {};
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
+    EXPECT_LT(glm::length(actual - expected), 1e-4f) << glm::to_string(actual) << " vs " << glm::to_string(expected);
+}
+
+TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
+    auto& parent = Make("Parent")->GetTransform();
+    auto& child = Make("Child", &parent.GetGameObject())->GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+
+    // (0,0,1) scaled by 2 is (0,0,2); a quarter turn about y takes +z to +x.
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0});
+
+    child.SetPosition({10, 0, 4});
+    ExpectNear(child.LocalPosition(), {-2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+    auto& a = Make("A")->GetTransform();
+    auto& b = Make("B")->GetTransform();
+    auto& item = Make("Item")->GetTransform();
+    a.SetLocalPosition({5, 0, 0});
+    b.SetLocalPosition({0, 3, 0});
+    item.SetLocalPosition({1, 1, 1});
+
+    item.SetParent(&a);
+    ExpectNear(item.Position(), {1, 1, 1});
+    ExpectNear(item.LocalPosition(), {-4, 1, 1});
+    item.SetParent(&b, false);
+    ExpectNear(item.LocalPosition(), {-4, 1, 1});
+    ExpectNear(item.Position(), {-4, 4, 1});
+    EXPECT_EQ(a.ChildCount(), 0u);
+    EXPECT_EQ(b.GetChild(0), &item);
+}
+
+TEST_F(TransformTest, RefusesToMakeACycle) {
+    auto& a = Make("A")->GetTransform();
+    auto& b = Make("B", &a.GetGameObject())->GetTransform();
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST_F(TransformTest, ChangedFlagFollowsChangesOfTheObjectAndItsAncestors) {
+    auto& parent = Make("P")->GetTransform();
+    auto& child = Make("C", &parent.GetGameObject())->GetTransform();
+    parent.SetHasChanged(false);
+    child.SetHasChanged(false);
+    parent.SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(child.HasChanged());
+    child.SetHasChanged(false);
+    child.Position();  // reading changes nothing
+    EXPECT_FALSE(child.HasChanged());
+}
+
+}  // namespace
