@@ -19,6 +19,7 @@ namespace jetline {
 namespace {
 
 constexpr const char* DEFAULT_SCENE = "GameScene";
+constexpr long long SHORT_SESSION_FRAMES = 600;
 
 // Writes every log line to a file as well, for as long as it lives.
 class LogFile {
@@ -83,7 +84,13 @@ int GameApp::Run(const CommandLine& options) {
     // The first scene is in place before the first frame runs.
     runtime.Scenes().ProcessLoads();
 
-    const long long limit = options.frames.value_or(-1);
+    long long limit = options.frames.value_or(-1);
+    if (!options.headless) {
+        // The window backend is not in this build yet: a short headless session stands in.
+        if (limit < 0) limit = SHORT_SESSION_FRAMES;
+        engine::Log::Info(fmt::format("No window available: running a short headless session of {} frames instead.",
+                                      limit));
+    }
     while (!engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit)) {
         runtime.Step(step);
     }

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using jetline::CommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto options = CommandLine::Parse({"--headless", "--data-dir", "/tmp/j", "--dev", "--fixed-dt", "0.02", "--frames",
+                                       "120", "--input", "in.json", "--screen", "1080x1920", "--screenshot", "s.png",
+                                       "--log-file", "l.txt", "--scene", "Level_01"},
+                                      error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_TRUE(options->dev);
+    EXPECT_EQ(options->dataDir, "/tmp/j");
+    EXPECT_FLOAT_EQ(*options->fixedDt, 0.02f);
+    EXPECT_EQ(*options->frames, 120);
+    EXPECT_EQ(options->inputFile, "in.json");
+    EXPECT_EQ(options->screenWidth, 1080);
+    EXPECT_EQ(options->screenHeight, 1920);
+    EXPECT_EQ(options->screenshotFile, "s.png");
+    EXPECT_EQ(options->logFile, "l.txt");
+    EXPECT_EQ(options->scene, "Level_01");
+}
+
+TEST(CommandLine, RefusesWrongArgumentsWithOneClearLine) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "Unknown option '--bogus'"},
+        {{"--frames"}, "Option --frames needs a value"},
+        {{"--frames", "ten"}, "--frames wants a whole number"},
+        {{"--frames", "0"}, "--frames wants a whole number"},
+        {{"--frames", "--headless"}, "Option --frames needs a value"},
+        {{"--fixed-dt", "-1"}, "--fixed-dt wants seconds"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt wants seconds"},
+        {{"--screen", "540"}, "--screen wants WIDTHxHEIGHT"},
+        {{"--screen", "0x0"}, "--screen wants WIDTHxHEIGHT"},
+    };
+    for (const auto& [args, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(args, error)) << args[0];
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// One live instance per type: first copy wins, later copies go with their whole object.
+#include "common/Recorder.h"
+#include "common/SceneFixture.h"
+#include "engine/scene/SceneSource.h"
+#include "kit/Core/SceneSingletonComponent.h"
+#include "kit/Core/SingletonComponent.h"
+
+namespace {
+
+using OrvikGameKit::Core::SceneSingletonComponent;
+using OrvikGameKit::Core::SingletonComponent;
+
+class Service : public SingletonComponent<Service> {
+    JETLINE_COMPONENT("Service")
+public:
+    int awakes = 0;
+    int value = 0;
+
+protected:
+    void SingletonAwake() override { ++awakes; }
+};
+
+class OtherService : public SingletonComponent<OtherService> {
+    JETLINE_COMPONENT("OtherService")
+};
+
+class Locator : public SceneSingletonComponent<Locator> {
+    JETLINE_COMPONENT("Locator")
+public:
+    int awakes = 0;
+    int generation = 0;
+
+protected:
+    void SingletonAwake() override { ++awakes; }
+};
+
+class SingletonTest : public testing_support::SceneFixture {
+protected:
+    SingletonTest() {
+        auto source = std::make_shared<engine::CodeSceneSource>();
+        for (const char* name : {"GameScene", "Other"}) {
+            source->Register(name, [this](engine::Scene& scene) {
+                auto* services = engine::GameObject::Create("Services", &scene);
+                services->AddComponent<Service>();
+                services->AddComponent<testing_support::Recorder>(&events, "neighbour");
+                auto* locator = engine::GameObject::Create("Locator", &scene);
+                locator->AddComponent<Locator>()->generation = ++generations;
+            });
+        }
+        runtime.Scenes().SetSource(source);
+    }
+    int generations = 0;
+};
+
+TEST_F(SingletonTest, FirstCopyInASceneWinsAndTheOtherGoesWithItsWholeObject) {
+    auto* first = Make("First");
+    auto* winner = first->AddComponent<Service>();
+    auto* second = Make("Second");
+    auto* loser = second->AddComponent<Service>();
+    second->AddComponent<testing_support::Recorder>(&events, "passenger");
+    Frames(1);
+    EXPECT_EQ(Service::Instance(), winner);
+    EXPECT_EQ(winner->awakes, 1);
+    EXPECT_EQ(loser->awakes, 0);
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "passenger:OnDestroy"), 1);
+}
+
+TEST_F(SingletonTest, KeptSingletonSurvivesReloadsAndLaterCopiesNeverLiveAFrame) {
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(1);
+    Service* first = Service::Instance();
+    ASSERT_NE(first, nullptr);
+    events.clear();
+    engine::SceneManager::LoadScene("Other");
+    Frames(1);
+    EXPECT_EQ(Service::Instance(), first);
+    EXPECT_EQ(first->awakes, 1);
+    // The copy's object went within the load: its neighbour never woke nor updated.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "neighbour:Update"), 1) << "only the kept one's";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "neighbour:Awake"), 0);
+    EXPECT_EQ(engine::GameObject::Find("Services")->GetComponent<Service>(), first);
+}
+
+TEST_F(SingletonTest, SceneSingletonIsReplacedByTheNextScenesCopy) {
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(1);
+    Locator* old = Locator::Instance();
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->generation, 1);
+    engine::SceneManager::LoadScene("Other");
+    Frames(1);
+    ASSERT_NE(Locator::Instance(), old);
+    EXPECT_EQ(Locator::Instance()->generation, 2);
+    EXPECT_EQ(Locator::Instance()->awakes, 1);
+}
+
+TEST_F(SingletonTest, DestroyedSceneSingletonStaysReadableUntilANewOneWins) {
+    auto* object = Make("Locator");
+    object->AddComponent<Locator>()->generation = 7;
+    Frames(1);
+    engine::GameObject::Destroy(object);
+    Frames(1);
+    ASSERT_NE(Locator::Instance(), nullptr);
+    EXPECT_TRUE(Locator::Instance()->IsDestroyed());
+    EXPECT_EQ(Locator::Instance()->generation, 7) << "fields stay readable";
+
+    auto waiting = Locator::AwaitInstance();
+    Frames(2);
+    EXPECT_FALSE(waiting.IsCompleted()) << "a destroyed instance counts as absent";
+    auto* fresh = Make("Fresh")->AddComponent<Locator>();
+    EXPECT_FALSE(waiting.IsCompleted()) << "the wait is a poll, once per dispatch";
+    Frames(1);
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_EQ(waiting.Result(), fresh);
+}
+
+TEST_F(SingletonTest, AwaitInstanceIsCompleteOnReturnWhenTheInstanceExists) {
+    auto* service = Make("S")->AddComponent<Service>();
+    auto task = Service::AwaitInstance();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result(), service);
+}
+
+TEST_F(SingletonTest, DifferentTypesKeepSeparateInstances) {
+    auto* object = Make("Both");
+    auto* service = object->AddComponent<Service>();
+    auto* other = object->AddComponent<OtherService>();
+    EXPECT_EQ(Service::Instance(), service);
+    EXPECT_EQ(OtherService::Instance(), other);
+}
+
+}  // namespace
