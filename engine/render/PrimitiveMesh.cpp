@@ -57,16 +57,16 @@ glm::vec3 Ring(float angle, float radius, float y) {
     return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
 
-// Latitude bands from the bottom pole to the top; `stretch` pulls the two halves apart
-// (a capsule is a sphere split at the equator with a cylinder between).
-void BuildRoundedBands(TriangleSink& sink, float radius, float stretch, int rings) {
+// Latitude bands of a sphere from ring `first` to ring `last` (0 is the bottom pole), moved
+// up by `yOffset`; a capsule is the two halves of a sphere pulled apart.
+void BuildBands(TriangleSink& sink, float radius, int rings, int first, int last, float yOffset) {
     const int segments = PrimitiveMesh::ROUND_SEGMENTS;
     auto point = [&](int ring, int segment) {
         const float latitude = -glm::half_pi<float>() + glm::pi<float>() * ring / rings;
-        const float y = std::sin(latitude) * radius + (latitude > 0.0f ? stretch : latitude < 0.0f ? -stretch : 0.0f);
-        return Ring(glm::two_pi<float>() * segment / segments, std::cos(latitude) * radius, y);
+        return Ring(glm::two_pi<float>() * segment / segments, std::cos(latitude) * radius,
+                    std::sin(latitude) * radius + yOffset);
     };
-    for (int ring = 0; ring < rings; ++ring) {
+    for (int ring = first; ring < last; ++ring) {
         for (int s = 0; s < segments; ++s) {
             sink.AddQuad(point(ring, s), point(ring, s + 1), point(ring + 1, s + 1), point(ring + 1, s));
         }
@@ -77,7 +77,10 @@ void BuildCapsule(TriangleSink& sink) {
     const int segments = PrimitiveMesh::ROUND_SEGMENTS;
     const float radius = 0.5f, half = 0.5f;  // 2 tall: two half-spheres and a 1-long tube
     // An even ring count puts a ring on the equator, where the tube joins.
-    BuildRoundedBands(sink, radius, half, PrimitiveMesh::SPHERE_RINGS);
+    const int rings = PrimitiveMesh::SPHERE_RINGS;
+    static_assert(PrimitiveMesh::SPHERE_RINGS % 2 == 0);
+    BuildBands(sink, radius, rings, 0, rings / 2, -half);
+    BuildBands(sink, radius, rings, rings / 2, rings, half);
     for (int s = 0; s < segments; ++s) {
         const float a0 = glm::two_pi<float>() * s / segments, a1 = glm::two_pi<float>() * (s + 1) / segments;
         sink.AddQuad(Ring(a0, radius, -half), Ring(a1, radius, -half), Ring(a1, radius, half), Ring(a0, radius, half));
@@ -102,7 +105,7 @@ std::vector<MeshVertex> PrimitiveMesh::Build(PrimitiveType type) {
     TriangleSink convex(out, glm::vec3(0.0f));
     switch (type) {
         case PrimitiveType::BOX: BuildBox(convex); break;
-        case PrimitiveType::SPHERE: BuildRoundedBands(convex, 0.5f, 0.0f, SPHERE_RINGS); break;
+        case PrimitiveType::SPHERE: BuildBands(convex, 0.5f, SPHERE_RINGS, 0, SPHERE_RINGS, 0.0f); break;
         case PrimitiveType::CAPSULE: BuildCapsule(convex); break;
         case PrimitiveType::CYLINDER: BuildCylinder(convex); break;
         case PrimitiveType::PLANE: {

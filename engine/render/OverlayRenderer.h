@@ -1,0 +1,35 @@
+#pragma once
+// Draws textured rectangles in screen pixels (origin bottom-left) over the finished 3D frame:
+// the frame-time readout today, the screen-space UI later. Owned by the window backend next
+// to the Renderer, with the same GL-context lifetime.
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class OverlayRenderer {
+public:
+    OverlayRenderer() = default;
+    ~OverlayRenderer();
+    OverlayRenderer(const OverlayRenderer&) = delete;
+    OverlayRenderer& operator=(const OverlayRenderer&) = delete;
+
+    bool Initialize(std::string& error);
+    // Between Begin and End: blending on, depth off, the screen size set.
+    void Begin(int width, int height);
+    // `rect` is x, y, width, height in pixels; the texture's straight alpha is blended.
+    void DrawTexture(GLuint texture, const glm::vec4& rect, const glm::vec4& tint);
+    void End();
+
+private:
+    ShaderProgram _program;
+    GLuint _vao = 0;
+    GLuint _quad = 0;
+    GLint _rectUniform = -1, _screenUniform = -1, _tintUniform = -1, _textureUniform = -1;
+};
+
+}  // namespace engine

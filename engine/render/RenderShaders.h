@@ -1,0 +1,104 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs, kept together so the lighting and fog
+// maths can be read in one place. Vertex attribute locations match Renderer's layout.
+namespace engine::shaders {
+
+// Per vertex: position, face normal. Per instance: model matrix, normal matrix, colour.
+inline constexpr const char* MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalMatrix0;
+layout(location = 7) in vec3 aNormalMatrix1;
+layout(location = 8) in vec3 aNormalMatrix2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+flat out vec3 vNormal;
+flat out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lambert from one directional light plus ambient, then linear fog by distance.
+inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+flat in vec3 vNormal;
+flat in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+// One triangle over the whole screen at the far plane, so it only fills what the meshes
+// left empty. Each corner carries its view ray; the gradient follows the ray's height, so
+// the horizon stays put when the camera tilts.
+inline constexpr const char* SKY_VERTEX = R"(#version 300 es
+uniform mat4 uInverseViewRotationProjection;
+out vec4 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vRay = uInverseViewRotationProjection * vec4(corner, 1.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SKY_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+in vec4 vRay;
+out vec4 fragColor;
+void main() {
+    vec3 ray = normalize(vRay.xyz / vRay.w);
+    // Eased at both ends: no visible seam at the horizon, a settled blue overhead.
+    float height = smoothstep(-0.1, 0.45, ray.y);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, height), 1.0);
+}
+)";
+
+// Screen-space textured quads in pixels from the bottom-left (text now, UI later).
+inline constexpr const char* OVERLAY_VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uRect;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vec2 pixel = uRect.xy + aCorner * uRect.zw;
+    vUv = vec2(aCorner.x, 1.0 - aCorner.y);
+    gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* OVERLAY_FRAGMENT = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * uTint;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,215 @@
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+constexpr const char* NO_CAMERA_MESSAGE =
+    "No active Camera in the loaded scenes; nothing is drawn until one is added or enabled.";
+
+// No light: faces still read as solid shapes under ambient only.
+constexpr glm::vec3 UNLIT_AMBIENT{0.6f};
+
+enum AttributeLocation : GLuint {
+    POSITION = 0,
+    NORMAL = 1,
+    MODEL = 2,          // four columns: 2..5
+    NORMAL_MATRIX = 6,  // three columns: 6..8
+    COLOR = 9,
+};
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
+}  // namespace
+
+Renderer::~Renderer() {
+    for (Shape& shape : _shapes) {
+        if (shape.vao) glDeleteVertexArrays(1, &shape.vao);
+        if (shape.vertexBuffer) glDeleteBuffers(1, &shape.vertexBuffer);
+        if (shape.instanceBuffer) glDeleteBuffers(1, &shape.instanceBuffer);
+    }
+    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+}
+
+bool Renderer::Initialize(std::string& error) {
+    if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
+    if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
+    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uLightDirection"),
+                     _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
+                     _meshProgram.Uniform("uCameraPosition"), _meshProgram.Uniform("uFogColor"),
+                     _meshProgram.Uniform("uFog")};
+    _skyUniforms = {_skyProgram.Uniform("uInverseViewRotationProjection"), _skyProgram.Uniform("uSkyTop"),
+                    _skyProgram.Uniform("uSkyHorizon")};
+
+    for (int i = 0; i < PRIMITIVE_TYPE_COUNT; ++i) {
+        Shape& shape = _shapes[i];
+        const std::vector<MeshVertex> vertices = PrimitiveMesh::Build(static_cast<PrimitiveType>(i));
+        shape.vertexCount = static_cast<GLsizei>(vertices.size());
+        shape.instances.reserve(64);
+        glGenVertexArrays(1, &shape.vao);
+        glGenBuffers(1, &shape.vertexBuffer);
+        glGenBuffers(1, &shape.instanceBuffer);
+        glBindVertexArray(shape.vao);
+
+        glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(POSITION);
+        glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(NORMAL);
+        glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+
+        glBindBuffer(GL_ARRAY_BUFFER, shape.instanceBuffer);
+        auto perInstance = [](GLuint location, GLint components, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint column = 0; column < 4; ++column) {
+            perInstance(MODEL + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+        }
+        perInstance(NORMAL_MATRIX + 0, 3, offsetof(Instance, normal0));
+        perInstance(NORMAL_MATRIX + 1, 3, offsetof(Instance, normal1));
+        perInstance(NORMAL_MATRIX + 2, 3, offsetof(Instance, normal2));
+        perInstance(COLOR, 4, offsetof(Instance, color));
+    }
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &_skyVao);
+    return true;
+}
+
+void Renderer::GatherScene(const Scene& scene) {
+    if (scene.IsPrototype()) return;
+    for (const auto& object : scene.Objects()) {
+        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        for (const auto& component : object->Components()) {
+            if (component->IsDestroyed() || !component->Enabled()) continue;
+            Component* c = component.get();
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+                Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
+                const glm::mat4 model = object->GetTransform().LocalToWorldMatrix();
+                const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+                shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
+            } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+                if (!_camera) _camera = camera;
+            } else if (auto* light = dynamic_cast<Light*>(c)) {
+                if (!_light) _light = light;
+            }
+        }
+    }
+}
+
+void Renderer::Gather(Runtime& runtime) {
+    _camera = nullptr;
+    _light = nullptr;
+    for (Shape& shape : _shapes) shape.instances.clear();
+    SceneManager& scenes = runtime.Scenes();
+    for (const auto& scene : scenes.Loaded()) GatherScene(*scene);
+    GatherScene(scenes.KeptScene());
+}
+
+void Renderer::Render(Runtime& runtime, int width, int height) {
+    _stats = {};
+    if (width <= 0 || height <= 0) return;
+    Gather(runtime);
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!_camera) {
+        if (!_reportedNoCamera) Log::Error(NO_CAMERA_MESSAGE);
+        _reportedNoCamera = true;
+        glClearColor(NO_CAMERA_COLOR.r, NO_CAMERA_COLOR.g, NO_CAMERA_COLOR.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    _reportedNoCamera = false;
+    _stats.hadCamera = true;
+
+    // Clearing colour too lets tiled GPUs skip loading the old frame.
+    const glm::vec3 horizon = _camera->SkyHorizonColor();
+    glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const glm::mat4 view = _camera->ViewMatrix();
+    const glm::mat4 projection = _camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    DrawShapes(projection * view);
+    DrawSky(view, projection);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawShapes(const glm::mat4& viewProjection) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The left-handed world seen through a mirrored view turns outward faces clockwise.
+    glFrontFace(GL_CW);
+
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glm::vec3 lightDirection(0.0f, -1.0f, 0.0f), lightColor(0.0f), ambient = UNLIT_AMBIENT;
+    if (_light) {
+        lightDirection = _light->Direction();
+        lightColor = _light->Color() * _light->Intensity();
+        ambient = _light->AmbientColor();
+    }
+    glUniform3fv(_meshUniforms.lightDirection, 1, &lightDirection[0]);
+    glUniform3fv(_meshUniforms.lightColor, 1, &lightColor[0]);
+    glUniform3fv(_meshUniforms.ambient, 1, &ambient[0]);
+    const glm::vec3 cameraPosition = _camera->GetTransform().Position();
+    glUniform3fv(_meshUniforms.cameraPosition, 1, &cameraPosition[0]);
+    const glm::vec3 fogColor = _camera->FogColor();
+    glUniform3fv(_meshUniforms.fogColor, 1, &fogColor[0]);
+    const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
+    glUniform2f(_meshUniforms.fog, _camera->FogStart(), fogScale);
+
+    for (Shape& shape : _shapes) {
+        if (shape.instances.empty()) continue;
+        glBindVertexArray(shape.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, shape.instanceBuffer);
+        const std::size_t count = shape.instances.size();
+        if (count > shape.instanceCapacity) {
+            shape.instanceCapacity = std::max<std::size_t>(count, shape.instanceCapacity * 2);
+        }
+        // Orphan, then fill: the driver hands out fresh storage instead of waiting for the
+        // GPU to finish reading last frame's instances.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape.instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), shape.instances.data());
+        glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, static_cast<GLsizei>(count));
+        _stats.meshes += static_cast<int>(count);
+        ++_stats.drawCalls;
+    }
+}
+
+void Renderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 rotationOnly = glm::mat4(glm::mat3(view));
+    const glm::mat4 inverse = glm::inverse(projection * rotationOnly);
+    _skyProgram.Use();
+    glUniformMatrix4fv(_skyUniforms.inverseViewRotationProjection, 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(_skyUniforms.skyTop, 1, &_camera->SkyTopColor()[0]);
+    glUniform3fv(_skyUniforms.skyHorizon, 1, &_camera->SkyHorizonColor()[0]);
+    glBindVertexArray(_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++_stats.drawCalls;
+}
+
+}  // namespace engine

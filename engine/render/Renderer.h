@@ -1,0 +1,90 @@
+#pragma once
+// Draws the loaded scenes: every active MeshRenderer, flat-shaded, lit by the first active
+// Light, seen through the first active Camera, over a sky gradient and into distance fog.
+// Owned by the window backend, created once its GL context is current and destroyed before
+// the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
+// steady frame allocates nothing.
+//
+// Frame order inside Render: gather, opaque meshes (instanced, one draw per shape), sky in
+// the pixels the meshes left empty. Billboard particles will draw after the sky (blended,
+// depth-tested, no depth writes) and the screen-space UI after them, through the overlay.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/PrimitiveType.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Runtime;
+class Scene;
+
+struct RenderStats {
+    int meshes = 0;
+    int drawCalls = 0;
+    bool hadCamera = false;
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current GLES 3.0 context. False with one line in `error` when shaders fail.
+    bool Initialize(std::string& error);
+    // Draws into the bound framebuffer, `width` x `height` pixels.
+    void Render(Runtime& runtime, int width, int height);
+    const RenderStats& LastFrame() const { return _stats; }
+
+    // Shown instead of a sky when no camera is active, so an empty scene is not mistaken
+    // for a broken window.
+    static constexpr glm::vec3 NO_CAMERA_COLOR{0.12f, 0.12f, 0.14f};
+
+private:
+    // What one shape instance hands the GPU: model matrix, normal matrix, colour.
+    struct Instance {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 color;
+    };
+    struct Shape {
+        GLuint vao = 0;
+        GLuint vertexBuffer = 0;
+        GLuint instanceBuffer = 0;
+        GLsizei vertexCount = 0;
+        std::size_t instanceCapacity = 0;
+        std::vector<Instance> instances;
+    };
+
+    void Gather(Runtime& runtime);
+    void GatherScene(const Scene& scene);
+    void DrawShapes(const glm::mat4& viewProjection);
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection);
+
+    std::array<Shape, PRIMITIVE_TYPE_COUNT> _shapes;
+    ShaderProgram _meshProgram;
+    ShaderProgram _skyProgram;
+    GLuint _skyVao = 0;
+    struct {
+        GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    } _meshUniforms{};
+    struct {
+        GLint inverseViewRotationProjection, skyTop, skyHorizon;
+    } _skyUniforms{};
+
+    Camera* _camera = nullptr;
+    Light* _light = nullptr;
+    bool _reportedNoCamera = false;
+    RenderStats _stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// One line of text rendered by SDL2_ttf into a GL texture. It re-renders only when handed a
+// different text, so a label that does not change costs nothing per frame. Owned by the
+// thing that shows the text; needs the GL context for its whole life.
+#include <string>
+#include <string_view>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class Font;
+
+class TextTexture {
+public:
+    TextTexture() = default;
+    ~TextTexture();
+    TextTexture(const TextTexture&) = delete;
+    TextTexture& operator=(const TextTexture&) = delete;
+
+    // False (the old text stays) when SDL_ttf cannot render it.
+    bool SetText(Font& font, std::string_view text);
+    GLuint Texture() const { return _texture; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+private:
+    std::string _text;
+    GLuint _texture = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace engine
