@@ -126,7 +126,12 @@ public:
                 state->observed = true;
                 if (state->status == TaskStatus::FAULTED) std::rethrow_exception(state->error);
                 if (state->status == TaskStatus::CANCELED) throw TaskCanceledError();
-                if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+                // A copy: the result stays readable by Result() and by every other awaiter.
+                if constexpr (std::is_copy_constructible_v<T>) {
+                    return T(*state->value);
+                } else if constexpr (!std::is_void_v<T>) {
+                    return std::move(*state->value);
+                }
             }
         };
         return Awaiter{_state};
