@@ -53,6 +53,13 @@ void BuildBox(TriangleSink& sink) {
     }
 }
 
+// Wrapping the last segment onto the first keeps the seam watertight (cos 2pi is not
+// exactly cos 0 in floats).
+float SegmentAngle(int segment) {
+    const int segments = PrimitiveMesh::ROUND_SEGMENTS;
+    return glm::two_pi<float>() * static_cast<float>(segment % segments) / static_cast<float>(segments);
+}
+
 glm::vec3 Ring(float angle, float radius, float y) {
     return {std::cos(angle) * radius, y, std::sin(angle) * radius};
 }
@@ -63,8 +70,9 @@ void BuildBands(TriangleSink& sink, float radius, int rings, int first, int last
     const int segments = PrimitiveMesh::ROUND_SEGMENTS;
     auto point = [&](int ring, int segment) {
         const float latitude = -glm::half_pi<float>() + glm::pi<float>() * ring / rings;
-        return Ring(glm::two_pi<float>() * segment / segments, std::cos(latitude) * radius,
-                    std::sin(latitude) * radius + yOffset);
+        // The poles are exact points, so their slivers come out degenerate and are dropped.
+        const float ringRadius = ring == 0 || ring == rings ? 0.0f : std::cos(latitude) * radius;
+        return Ring(SegmentAngle(segment), ringRadius, std::sin(latitude) * radius + yOffset);
     };
     for (int ring = first; ring < last; ++ring) {
         for (int s = 0; s < segments; ++s) {
@@ -82,7 +90,7 @@ void BuildCapsule(TriangleSink& sink) {
     BuildBands(sink, radius, rings, 0, rings / 2, -half);
     BuildBands(sink, radius, rings, rings / 2, rings, half);
     for (int s = 0; s < segments; ++s) {
-        const float a0 = glm::two_pi<float>() * s / segments, a1 = glm::two_pi<float>() * (s + 1) / segments;
+        const float a0 = SegmentAngle(s), a1 = SegmentAngle(s + 1);
         sink.AddQuad(Ring(a0, radius, -half), Ring(a1, radius, -half), Ring(a1, radius, half), Ring(a0, radius, half));
     }
 }
@@ -91,7 +99,7 @@ void BuildCylinder(TriangleSink& sink) {
     const int segments = PrimitiveMesh::ROUND_SEGMENTS;
     const float radius = 0.5f, half = 1.0f;
     for (int s = 0; s < segments; ++s) {
-        const float a0 = glm::two_pi<float>() * s / segments, a1 = glm::two_pi<float>() * (s + 1) / segments;
+        const float a0 = SegmentAngle(s), a1 = SegmentAngle(s + 1);
         sink.AddQuad(Ring(a0, radius, -half), Ring(a1, radius, -half), Ring(a1, radius, half), Ring(a0, radius, half));
         sink.Add(glm::vec3(0, half, 0), Ring(a0, radius, half), Ring(a1, radius, half));
         sink.Add(glm::vec3(0, -half, 0), Ring(a0, radius, -half), Ring(a1, radius, -half));

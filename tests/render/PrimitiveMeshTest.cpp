@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/render/PrimitiveMesh.h"
+
+using engine::MeshVertex;
+using engine::PrimitiveMesh;
+using engine::PrimitiveType;
+
+namespace {
+struct ShapeCase {
+    PrimitiveType type;
+    glm::vec3 min, max;
+};
+
+// Positions snapped to a grid, so the same corner built by two faces compares equal.
+std::tuple<long, long, long> Key(const glm::vec3& p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+}  // namespace
+
+class PrimitiveMeshShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// Faces that point inwards or wind against their normal get culled or lit from behind.
+TEST_P(PrimitiveMeshShapes, FacesPointOutwardAndWindWithTheirNormal) {
+    const ShapeCase& c = GetParam();
+    const std::vector<MeshVertex> mesh = PrimitiveMesh::Build(c.type);
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(mesh.size() % 3, 0u);
+    const glm::vec3 inside = c.type == PrimitiveType::PLANE ? glm::vec3(0, -1, 0) : glm::vec3(0.0f);
+    for (std::size_t i = 0; i < mesh.size(); i += 3) {
+        const MeshVertex &a = mesh[i], &b = mesh[i + 1], &c3 = mesh[i + 2];
+        ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-4f) << "triangle " << i / 3;
+        ASSERT_EQ(a.normal, b.normal) << "flat shading: one normal per face";
+        ASSERT_EQ(a.normal, c3.normal);
+        const glm::vec3 winding = glm::normalize(glm::cross(b.position - a.position, c3.position - a.position));
+        ASSERT_GT(glm::dot(winding, a.normal), 0.999f) << "triangle " << i / 3 << " winds against its normal";
+        const glm::vec3 centroid = (a.position + b.position + c3.position) / 3.0f;
+        ASSERT_GT(glm::dot(a.normal, centroid - inside), 0.0f) << "triangle " << i / 3 << " faces inwards";
+    }
+}
+
+TEST_P(PrimitiveMeshShapes, HasTheConventionalSize) {
+    const ShapeCase& c = GetParam();
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : PrimitiveMesh::Build(c.type)) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lo[axis], c.min[axis], 1e-4f) << "axis " << axis;
+        EXPECT_NEAR(hi[axis], c.max[axis], 1e-4f) << "axis " << axis;
+    }
+}
+
+// Every edge of a solid is shared by exactly one other triangle, running the other
+// way: no cracks for the sky to show through at the seams.
+class PrimitiveMeshSolids : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PrimitiveMeshSolids, AreWatertight) {
+    const ShapeCase& c = GetParam();
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+    const std::vector<MeshVertex> mesh = PrimitiveMesh::Build(c.type);
+    for (std::size_t i = 0; i < mesh.size(); i += 3) {
+        for (int e = 0; e < 3; ++e) {
+            const auto from = Key(mesh[i + e].position), to = Key(mesh[i + (e + 1) % 3].position);
+            if (from != to) ++edges[{from, to}];
+        }
+    }
+    int unmatched = 0;
+    for (const auto& [edge, count] : edges) {
+        const auto reverse = edges.find({edge.second, edge.first});
+        if (count != 1 || reverse == edges.end() || reverse->second != 1) ++unmatched;
+    }
+    EXPECT_EQ(unmatched, 0);
+}
+
+const ShapeCase BOX{PrimitiveType::BOX, glm::vec3(-0.5f), glm::vec3(0.5f)};
+const ShapeCase SPHERE{PrimitiveType::SPHERE, glm::vec3(-0.5f), glm::vec3(0.5f)};
+const ShapeCase CAPSULE{PrimitiveType::CAPSULE, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
+const ShapeCase CYLINDER{PrimitiveType::CYLINDER, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
+const ShapeCase PLANE{PrimitiveType::PLANE, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
+std::string ShapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
+    return engine::PrimitiveTypeName(info.param.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshShapes, ::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER, PLANE),
+                         ShapeName);
+// The plane is one-sided: its open edges are the point.
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshSolids, ::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER), ShapeName);

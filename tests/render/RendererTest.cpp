@@ -1,0 +1,169 @@
+#include <cmath>
+#include <functional>
+
+#include "engine/render/Renderer.h"
+#include "render/RenderFixture.h"
+
+using engine::PrimitiveType;
+using testing_support::Bytes;
+using testing_support::Near;
+
+namespace {
+constexpr glm::vec4 ALBEDO{1.0f, 0.5f, 0.25f, 1.0f};
+constexpr glm::vec3 AMBIENT{0.3f};
+constexpr float INTENSITY = 0.5f;
+}  // namespace
+
+class Renderer : public testing_support::RenderFixture {};
+
+// Seen from above and to the right, a box shows its front, right and top faces. The light
+// travels along +z and +x: it strikes the front face at 45 degrees, skims the top and leaves
+// the right face, turned away from it, to the ambient term alone.
+TEST_F(Renderer, ShowsSkyLitFaceAndShadedFace) {
+    engine::Camera* camera = MakeCamera({3.0f, 3.5f, -6.0f}, glm::vec3(0.0f));
+    MakeLight({1, 0, 1}, INTENSITY, AMBIENT);
+    MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), ALBEDO, glm::vec3(2.0f));
+
+    const auto frame = Capture();
+    ASSERT_EQ(frame.width, WIDTH);
+    ASSERT_EQ(frame.height, HEIGHT);
+    const glm::ivec3 lit = Bytes(glm::vec3(ALBEDO) * (AMBIENT + INTENSITY * std::sqrt(0.5f)));
+    const glm::ivec3 shaded = Bytes(glm::vec3(ALBEDO) * AMBIENT);
+    auto at = [&](glm::vec3 world) { return camera->WorldToScreenPoint(world, WIDTH, HEIGHT); };
+
+    EXPECT_TRUE(Near(frame.At(at({0.0f, 0.0f, -1.0f})), lit)) << "front face";
+    EXPECT_TRUE(Near(frame.At(at({1.0f, 0.0f, 0.0f})), shaded)) << "right face";
+    EXPECT_TRUE(Near(frame.At(at({0.0f, 1.0f, 0.0f})), shaded)) << "top face";
+
+    // The sky: horizon-coloured low on the screen, bluer towards the top.
+    const glm::ivec3 high = frame.At(WIDTH / 2, HEIGHT - 1);
+    const glm::ivec3 low = frame.At(2, 2);
+    EXPECT_GT(high.b - high.r, low.b - low.r) << "the gradient should deepen upwards";
+    EXPECT_TRUE(Near(low, Bytes({0.8f, 0.9f, 1.0f}), 12)) << "looking down, the sky is the horizon colour";
+}
+
+// Computed from the field of view alone, not through the camera's own maths: a world where
+// +x or the picture's rows came out mirrored would put these boxes on the wrong side.
+TEST_F(Renderer, PutsRightOnTheRightAndUpAtTheTop) {
+    const float distance = 8.0f;
+    MakeCamera({0, 0, -distance}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    MakeShape(PrimitiveType::BOX, {1.5f, 0, 0}, {1, 0, 0, 1});
+    MakeShape(PrimitiveType::BOX, {0, 1.5f, 0}, {0, 0, 1, 1});
+
+    const auto frame = Capture();
+    const float halfHeight = (distance - 0.5f) * std::tan(glm::radians(30.0f));
+    const float halfWidth = halfHeight * WIDTH / HEIGHT;
+    const int rightX = int(WIDTH * (0.5f + 0.5f * 1.5f / halfWidth));
+    const int upY = int(HEIGHT * (0.5f + 0.5f * 1.5f / halfHeight));
+    const auto right = frame.At(rightX, HEIGHT / 2), mirrored = frame.At(WIDTH - 1 - rightX, HEIGHT / 2);
+    EXPECT_TRUE(right.r > 150 && right.g < 60) << "the red box is right of centre";
+    EXPECT_GT(mirrored.g, 150) << "left of centre is sky";
+    const auto up = frame.At(WIDTH / 2, upY), down = frame.At(WIDTH / 2, HEIGHT - 1 - upY);
+    EXPECT_TRUE(up.b > 150 && up.r < 60) << "the blue box is above centre";
+    EXPECT_GT(down.r, 150) << "below centre is sky";
+}
+
+struct FogCase {
+    const char* name;
+    float distance;
+    float fog;  // expected share of fog colour
+};
+
+class RendererFog : public testing_support::RenderFixture, public ::testing::WithParamInterface<FogCase> {};
+
+// Linear fog from 10 to 20 units: untouched before, half at 15, only fog past the end.
+TEST_P(RendererFog, BlendsByDistanceFromTheCamera) {
+    const FogCase& c = GetParam();
+    const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
+    engine::Camera* camera = MakeCamera(glm::vec3(0.0f), {0, 0, 1});
+    camera->SetFog(fogColor, 10.0f, 20.0f);
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    // Its front face's centre is exactly `distance` away, under the middle pixel.
+    MakeShape(PrimitiveType::BOX, {0, 0, c.distance + 0.5f}, ALBEDO);
+
+    const auto frame = Capture();
+    const glm::vec3 lit = glm::vec3(ALBEDO) * (AMBIENT + INTENSITY);
+    EXPECT_TRUE(Near(frame.At(WIDTH / 2, HEIGHT / 2), Bytes(glm::mix(lit, fogColor, c.fog)), 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, RendererFog,
+                         ::testing::Values(FogCase{"BeforeStart", 6.0f, 0.0f}, FogCase{"Halfway", 15.0f, 0.5f},
+                                           FogCase{"PastEnd", 30.0f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VisibilityCase {
+    const char* name;
+    std::function<void(engine::MeshRenderer&)> change;
+    bool drawn;
+};
+
+class RendererVisibility : public testing_support::RenderFixture,
+                           public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(RendererVisibility, DrawsOnlyActiveRenderersOfLoadedScenes) {
+    const VisibilityCase& c = GetParam();
+    MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    engine::GameObject* parent = Make("Parent");
+    engine::MeshRenderer* box = MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), ALBEDO);
+    box->GetTransform().SetParent(&parent->GetTransform());
+    Frames(1);
+    c.change(*box);
+    Frames(1);  // a destroy lands at the end of the frame
+
+    const auto centre = Capture().At(WIDTH / 2, HEIGHT / 2);
+    const glm::ivec3 lit = Bytes(glm::vec3(ALBEDO) * (AMBIENT + INTENSITY));
+    if (c.drawn) {
+        EXPECT_TRUE(Near(centre, lit));
+    } else {
+        EXPECT_FALSE(Near(centre, lit, 40)) << "the box should not be drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererVisibility,
+    ::testing::Values(
+        VisibilityCase{"Active", [](engine::MeshRenderer&) {}, true},
+        VisibilityCase{"ObjectInactive", [](engine::MeshRenderer& m) { m.GetGameObject().SetActive(false); }, false},
+        VisibilityCase{"ParentInactive",
+                       [](engine::MeshRenderer& m) { m.GetTransform().Parent()->GetGameObject().SetActive(false); },
+                       false},
+        VisibilityCase{"RendererDisabled", [](engine::MeshRenderer& m) { m.SetEnabled(false); }, false},
+        VisibilityCase{"ObjectDestroyed",
+                       [](engine::MeshRenderer& m) { engine::GameObject::Destroy(&m.GetGameObject()); }, false},
+        VisibilityCase{"RendererDestroyed", [](engine::MeshRenderer& m) { engine::GameObject::Destroy(&m); }, false},
+        VisibilityCase{"KeptAcrossLoads",
+                       [](engine::MeshRenderer& m) { engine::SceneManager::DontDestroyOnLoad(&m.GetGameObject()); },
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Renderer, WithoutACameraSaysSoOnceAndClearsToTheEmptyColour) {
+    MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), ALBEDO);
+    Frames(3);
+    const auto frame = Capture();
+    EXPECT_TRUE(Near(frame.At(WIDTH / 2, HEIGHT / 2), Bytes(engine::Renderer::NO_CAMERA_COLOR)));
+    EXPECT_EQ(log.Count("No active Camera"), 1);
+}
+
+TEST_F(Renderer, DrawsEveryShapeInOneCallPerShape) {
+    MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    for (int i = 0; i < 12; ++i) MakeShape(static_cast<PrimitiveType>(i % 5), {i - 6.0f, 0, 4}, ALBEDO);
+    Frames(1);
+    const engine::RenderStats& stats = window->GetRenderer().LastFrame();
+    EXPECT_EQ(stats.meshes, 12);
+    EXPECT_EQ(stats.drawCalls, 5 + 1) << "one instanced draw per shape, then the sky";
+}
+
+TEST_F(Renderer, LooksThroughTheFirstActiveCamera) {
+    engine::Camera* first = MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    MakeCamera({20, 0, -5}, {20, 0, 0});
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), {1, 0, 0, 1});
+    MakeShape(PrimitiveType::BOX, {20, 0, 0}, {0, 0, 1, 1});
+
+    EXPECT_GT(Capture().At(WIDTH / 2, HEIGHT / 2).r, 150);
+    first->SetEnabled(false);
+    const auto centre = Capture().At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_TRUE(centre.b > 150 && centre.r < 60) << "the second camera takes over";
+}
