@@ -9,8 +9,9 @@
 //   do not change who hears the value under way. Snapshots live in scratch lists kept per
 //   nesting depth and reused, so a steady Submit allocates nothing.
 // - The replay walk (Subscribe) and the completion walk (Complete) go over the subject's own
-//   lists; a callback that changes the list being walked makes the call fail with an
-//   engine::InvalidOperationError as soon as that callback returns (version counters).
+//   lists; a callback that changes the list being walked makes the call fail with a
+//   CollectionModifiedError (an engine::InvalidOperationError) as soon as that callback
+//   returns (version counters).
 // - DisposeAll puts a fresh list in place, so it is safe inside a completion callback: the walk
 //   goes on over the old list.
 // Subject is abstract in spirit: its constructors are protected, PublishSubject and
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "kit/Core/CollectionModifiedError.h"
 #include "kit/Core/ISubject.h"
 #include "kit/Core/Observer.h"
 
@@ -36,8 +38,6 @@ public:
     using ObserverPtr = std::shared_ptr<Observer<T>>;
 
     static constexpr const char* NEGATIVE_REPLAY_MESSAGE = "replay must be a positive int";
-    static constexpr const char* MODIFIED_DURING_WALK_MESSAGE =
-        "Collection was modified during the walk: a callback must not change the list it is called from.";
 
     ~Subject() override = default;
     Subject(const Subject&) = delete;
@@ -56,7 +56,7 @@ public:
             // A copy: the stored element must not be the argument while a callback may replace it.
             const T value = _values[i];
             observer->Notify(value);
-            if (_valuesVersion != version) throw engine::InvalidOperationError(MODIFIED_DURING_WALK_MESSAGE);
+            if (_valuesVersion != version) throw CollectionModifiedError();
         }
         return observer;
     }
@@ -84,7 +84,7 @@ public:
         for (std::size_t i = 0; i < list->items.size(); ++i) {
             const ObserverPtr observer = list->items[i];
             observer->OnComplete();
-            if (list->version != version) throw engine::InvalidOperationError(MODIFIED_DURING_WALK_MESSAGE);
+            if (list->version != version) throw CollectionModifiedError();
         }
         DisposeAll();
     }
