@@ -1,0 +1,81 @@
+// Frame time of the window backend under the offscreen driver: 500 boxes along a track, a
+// camera behind them, a sun, sky and fog, drawn at a phone's 1080x1920. Each iteration is one
+// whole engine frame (events, update, render, present) and waits for the GPU to finish, so
+// the figure is what a player's frame would cost on this machine's driver.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+constexpr int BOXES = 500;
+
+void BuildTrack(engine::Scene& scene) {
+    auto* camera = engine::GameObject::Create("Camera", &scene);
+    camera->GetTransform().SetPosition({0, 5, -8});
+    camera->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(18, 0, 0))));
+    camera->AddComponent<engine::Camera>();
+    auto* sun = engine::GameObject::Create("Sun", &scene);
+    sun->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50, -30, 0))));
+    sun->AddComponent<engine::Light>();
+    auto* floor = engine::GameObject::Create("Floor", &scene);
+    floor->GetTransform().SetPosition({0, 0, 100});
+    floor->GetTransform().SetLocalScale({1, 1, 22});
+    auto* floorMesh = floor->AddComponent<engine::MeshRenderer>();
+    floorMesh->SetPrimitive(engine::PrimitiveType::PLANE);
+    floorMesh->SetColor({0.55f, 0.75f, 0.45f, 1});
+    for (int i = 0; i < BOXES; ++i) {
+        auto* box = engine::GameObject::Create("Box", &scene);
+        box->GetTransform().SetPosition({(i % 10) - 4.5f, 0.5f, (i / 10) * 4.0f});
+        box->GetTransform().SetRotation(glm::quat(glm::vec3(0, 0.1f * i, 0)));
+        auto* mesh = box->AddComponent<engine::MeshRenderer>();
+        mesh->SetColor({0.4f + 0.001f * i, 0.5f, 0.9f - 0.001f * i, 1});
+    }
+}
+
+void BM_RenderBoxes(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Runtime runtime;
+    engine::Application::SetDevelopmentBuild(false);
+    engine::Time::SetFixedStep(1.0f / 60.0f);
+    engine::WindowOptions options;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
+    options.vsync = false;
+    std::string error;
+    auto window = engine::WindowPlatform::Create(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runtime.SetPlatform(window.get());
+    BuildTrack(runtime.Scenes().CreateScene("Track"));
+    for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60.0f);
+
+    for (auto _ : state) {
+        runtime.Step(1.0f / 60.0f);
+        glFinish();
+    }
+    state.counters["meshes"] = window->GetRenderer().LastFrame().meshes;
+    state.counters["draws"] = window->GetRenderer().LastFrame().drawCalls;
+    runtime.SetPlatform(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderBoxes)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
