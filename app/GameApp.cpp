@@ -13,7 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/SceneSource.h"
+#include "engine/scene/FileSceneSource.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "game/flow/GameTypes.h"
 
 namespace jetline {
 namespace {
@@ -42,11 +46,6 @@ private:
     int _token = 0;
 };
 
-std::shared_ptr<engine::SceneSource> MakeSceneSource() {
-    auto source = std::make_shared<engine::CodeSceneSource>();
-    source->Register(DEFAULT_SCENE, [](engine::Scene&) {});
-    return source;
-}
 
 }  // namespace
 
@@ -69,10 +68,15 @@ int GameApp::Run(const CommandLine& options) {
         script = std::move(*loaded);
     }
 
+    if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
+    GameTypes::Register();
+    auto scenes = std::make_shared<engine::FileSceneSource>();
+    if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;
+
     engine::Runtime runtime;
     if (options.dev) engine::Application::SetDevelopmentBuild(true);
     engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);
-    runtime.Scenes().SetSource(MakeSceneSource());
+    runtime.Scenes().SetSource(scenes);
 
     engine::HeadlessPlatform headless(std::move(script));
     runtime.SetPlatform(&headless);
@@ -94,6 +98,8 @@ int GameApp::Run(const CommandLine& options) {
     while (!engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit)) {
         runtime.Step(step);
     }
+    // Preferences changed during the run are kept (the game saves its own progress itself).
+    if (engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
     return EXIT_OK;
 }
 

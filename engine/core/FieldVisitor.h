@@ -3,6 +3,8 @@
 // The same declaration serves cloning a template, loading and saving scene files and a
 // developer inspector: each of those is a visitor that reads or writes the fields it is shown.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -65,6 +67,24 @@ public:
             }
         }
         EndList();
+    }
+
+    // A map, stored as a list of {"Key": ..., "Value": ...} records in key order.
+    template <class K, class V>
+    void Field(std::string_view name, std::map<K, V>& map) {
+        std::size_t count = map.size();
+        if (!BeginList(name, count)) return;
+        std::vector<std::pair<K, V>> entries(map.begin(), map.end());
+        entries.resize(count);
+        for (auto& entry : entries) {
+            if (!BeginRecord({})) continue;
+            Field("Key", entry.first);
+            Field("Value", entry.second);
+            EndRecord();
+        }
+        EndList();
+        map.clear();
+        for (auto& entry : entries) map[entry.first] = entry.second;
     }
 
     // A plain record with its own VisitFields(FieldVisitor&).

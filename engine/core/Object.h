@@ -29,6 +29,11 @@ public:
     std::uint32_t HandleSlot() const { return _slot; }
     std::uint32_t HandleGeneration() const { return _generation; }
 
+    // The id this object had in the file it was loaded from (0: not loaded from a file).
+    // Saving writes it back, so a loaded file saves unchanged.
+    int FileId() const { return _fileId; }
+    void SetFileId(int id) { _fileId = id; }
+
     // Looks an object up by its identity; nullptr once freed.
     static Object* FindByInstanceID(int id);
 
@@ -40,6 +45,7 @@ private:
     int _instanceId;
     std::uint32_t _slot;
     std::uint32_t _generation;
+    int _fileId = 0;
     bool _destroyed = false;
     bool _destroyRequested = false;
 };

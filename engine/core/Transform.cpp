@@ -53,7 +53,19 @@ void Transform::SetLocalPosition(const glm::vec3& value) {
     _localPosition = value;
     MarkChanged();
 }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return _hasEulerHint ? _eulerHint : glm::degrees(glm::eulerAngles(_localRotation));
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = glm::normalize(glm::quat(glm::radians(degrees)));
+    _eulerHint = degrees;
+    _hasEulerHint = true;
+    MarkChanged();
+}
+
 void Transform::SetLocalRotation(const glm::quat& value) {
+    _hasEulerHint = false;
     _localRotation = glm::normalize(value);
     MarkChanged();
 }
@@ -84,6 +96,7 @@ void Transform::SetPosition(const glm::vec3& value) {
 }
 
 void Transform::SetRotation(const glm::quat& value) {
+    _hasEulerHint = false;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * value : value);
     MarkChanged();
 }

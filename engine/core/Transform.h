@@ -38,6 +38,10 @@ public:
     void SetLocalPosition(const glm::vec3& value);
     void SetLocalRotation(const glm::quat& value);
     void SetLocalScale(const glm::vec3& value);
+    // Euler angles in degrees (x, then y, then z). The angles last set are kept as given, so a
+    // designer's 90 stays 90 through a load and a save.
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World values
     glm::vec3 Position() const;
@@ -72,6 +76,8 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    glm::vec3 _eulerHint{0.0f};
+    bool _hasEulerHint = false;
     bool _hasChanged = true;
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -23,17 +24,14 @@ public:
 
     void Field(std::string_view name, bool& value) override { Put(name, value); }
     void Field(std::string_view name, std::int32_t& value) override { Put(name, value); }
-    void Field(std::string_view name, float& value) override { Put(name, value); }
+    void Field(std::string_view name, float& value) override { Put(name, JsonText::Float(value)); }
     void Field(std::string_view name, std::string& value) override { Put(name, value); }
-    void Field(std::string_view name, glm::vec2& value) override { Put(name, nlohmann::ordered_json{value.x, value.y}); }
-    void Field(std::string_view name, glm::vec3& value) override {
-        Put(name, nlohmann::ordered_json{value.x, value.y, value.z});
-    }
-    void Field(std::string_view name, glm::vec4& value) override {
-        Put(name, nlohmann::ordered_json{value.x, value.y, value.z, value.w});
-    }
+    void Field(std::string_view name, glm::vec2& value) override { Put(name, Floats(&value.x, 2)); }
+    void Field(std::string_view name, glm::vec3& value) override { Put(name, Floats(&value.x, 3)); }
+    void Field(std::string_view name, glm::vec4& value) override { Put(name, Floats(&value.x, 4)); }
     void Field(std::string_view name, glm::quat& value) override {
-        Put(name, nlohmann::ordered_json{value.x, value.y, value.z, value.w});
+        const float xyzw[4] = {value.x, value.y, value.z, value.w};
+        Put(name, Floats(xyzw, 4));
     }
     void Field(std::string_view name, ObjectRefBase& value) override;
     void Field(std::string_view name, AssetRefBase& value) override;
@@ -45,6 +43,11 @@ public:
 
 private:
     void Put(std::string_view name, nlohmann::ordered_json value);
+    static nlohmann::ordered_json Floats(const float* values, int count) {
+        auto list = nlohmann::ordered_json::array();
+        for (int i = 0; i < count; ++i) list.push_back(JsonText::Float(values[i]));
+        return list;
+    }
     std::vector<nlohmann::ordered_json*> _stack;
     ObjectId _objectId;
     AssetId _assetId;

@@ -1,0 +1,19 @@
+#pragma once
+// Readable, stable JSON text for files people edit (scenes, templates, settings): objects one
+// member a line, short lists of plain values on one line, two-space indents. The same value
+// always gives the same bytes, which is what lets a loaded file be saved back unchanged.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class JsonText {
+public:
+    static std::string Format(const nlohmann::ordered_json& value);
+    // A float as the shortest text that reads back as the same float (0.1f is 0.1, 15.0f is
+    // 15), as a JSON number.
+    static nlohmann::ordered_json Float(float value);
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The per-user data directory: saves, preferences and service logs live here. The platform's
+// own folder (SDL_GetPrefPath) unless --data-dir names another. Process-wide.
+#include <string>
+
+namespace engine {
+
+class PersistentData {
+public:
+    // The directory, with a trailing separator, created on first use; empty when no directory
+    // could be had (one error line is logged then, and writes fail safely).
+    static const std::string& Path();
+    // Overrides the directory (command line, tests); it is created when missing.
+    static void SetPath(const std::string& directory);
+    static void Reset();
+
+    static constexpr const char* ORGANISATION = "Orvik";
+    static constexpr const char* APPLICATION = "Jetline";
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Assets by resource name, from the assets folder: settings assets (assets/settings/<Name>.json),
+// templates (assets/templates/<Name>.template) and text or raw-bytes assets
+// (assets/text/<Name>.<ext>). Names are plain words (letters, digits, '_', '-'), never paths,
+// so data can't reach outside the folder. Loaded once and kept for the whole run: settings
+// assets outlive every scene. A missing or malformed file gives one error line; a settings
+// asset then falls back to its defaults, other kinds to nullptr.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class Template;
+class TextAsset;
+
+class Resources {
+public:
+    static const std::string& Root();
+    static void SetRoot(std::string directory);
+
+    // A settings asset of type T by name; defaults (and one error line) when its file is bad.
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view name) {
+        auto asset = std::dynamic_pointer_cast<T>(LoadSettings(name, T::TYPE_NAME));
+        return asset ? asset : std::make_shared<T>();
+    }
+    // A settings asset whose type its file names; nullptr when the file is missing or bad.
+    static std::shared_ptr<Asset> LoadSettings(std::string_view name, std::string_view expectedType = {});
+    static std::shared_ptr<Template> LoadTemplate(std::string_view name);
+    static std::shared_ptr<TextAsset> LoadText(std::string_view name);
+
+    // References in scene files: "settings/<Name>", "templates/<Name>", "text/<Name>".
+    static std::shared_ptr<Asset> LoadReference(std::string_view reference);
+    // The reference a scene file stores for an asset loaded here (empty when not from here).
+    static std::string ReferenceOf(const Asset& asset);
+
+    static bool IsValidName(std::string_view name);
+    // Serialised fields of a settings asset, as its file stores them.
+    static nlohmann::ordered_json SettingsToJson(Asset& asset);
+    // Forgets every cached asset (tests).
+    static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "game/flow/Dependencies.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace jetline {
+
+void Dependencies::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_gameSettings", _gameSettings);
+    v.Field("_debugSettings", _debugSettings);
+    v.Field("_levelSettings", _levelSettings);
+    v.Field("_sceneSettings", _sceneSettings);
+    v.Field("_colorSettings", _colorSettings);
+}
+
+void Dependencies::SingletonAwake() {
+    // A scene without its settings is a broken scene file; run with defaults rather than stop.
+    if (!_gameSettings) _gameSettings = std::make_shared<jetline::GameSettings>();
+    if (!_debugSettings) _debugSettings = std::make_shared<jetline::DebugSettings>();
+    if (!_levelSettings) _levelSettings = std::make_shared<jetline::LevelSettings>();
+    if (!_sceneSettings) _sceneSettings = std::make_shared<jetline::SceneSettings>();
+    if (!_colorSettings) _colorSettings = std::make_shared<jetline::ColorSettings>();
+    if (engine::Application::IsDevelopmentBuild()) {
+        engine::Application::SetTargetFrameRate(_debugSettings->CustomFrameRate);
+    } else {
+        engine::Application::SetTargetFrameRate(_gameSettings->TargetFrameRate);
+    }
+}
+
+}  // namespace jetline

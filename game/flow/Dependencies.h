@@ -1,0 +1,58 @@
+#pragma once
+// The game scene's service locator: one component whose fields, set in the scene, reference
+// the managers, the running character and the settings assets. Static accessors hand them
+// to any code without searching. Lives and dies with the game scene; on creation it sets the
+// engine's target frame rate.
+// The manager and character accessors are defined together with their classes.
+#include "engine/core/Asset.h"
+#include "engine/core/ObjectRef.h"
+#include "game/flow/ColorSettings.h"
+#include "game/flow/DebugSettings.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/LevelSettings.h"
+#include "game/flow/SceneSettings.h"
+#include "kit/Core/SceneSingletonComponent.h"
+
+namespace jetline {
+
+class GameManager;
+class InputManager;
+class DataPersistenceManager;
+class LevelManager;
+class ParticleManager;
+class HapticManager;
+class Player;
+
+class Dependencies final : public OrvikGameKit::Core::SceneSingletonComponent<Dependencies> {
+    JETLINE_COMPONENT("Dependencies")
+public:
+    static jetline::GameManager* GameManager();
+    static jetline::InputManager* InputManager();
+    static jetline::DataPersistenceManager* DataPersistenceManager();
+    static jetline::LevelManager* LevelManager();
+    static jetline::ParticleManager* ParticleManager();
+    static jetline::HapticManager* HapticManager();
+    static jetline::Player* Player();
+    static jetline::GameSettings* GameSettings() { return Instance()->_gameSettings.Get(); }
+    static jetline::DebugSettings* DebugSettings() { return Instance()->_debugSettings.Get(); }
+    static jetline::LevelSettings* LevelSettings() { return Instance()->_levelSettings.Get(); }
+    static jetline::SceneSettings* SceneSettings() { return Instance()->_sceneSettings.Get(); }
+    static jetline::ColorSettings* ColorSettings() { return Instance()->_colorSettings.Get(); }
+
+    jetline::GameSettings* GameSettingsInstance() const { return _gameSettings.Get(); }
+    jetline::DebugSettings* DebugSettingsInstance() const { return _debugSettings.Get(); }
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void SingletonAwake() override;
+
+private:
+    engine::AssetRef<jetline::GameSettings> _gameSettings;
+    engine::AssetRef<jetline::DebugSettings> _debugSettings;
+    engine::AssetRef<jetline::LevelSettings> _levelSettings;
+    engine::AssetRef<jetline::SceneSettings> _sceneSettings;
+    engine::AssetRef<jetline::ColorSettings> _colorSettings;
+};
+
+}  // namespace jetline

@@ -1,0 +1,33 @@
+#include "game/flow/GameSettings.h"
+
+namespace jetline {
+
+void GameSettings::VisitFields(engine::FieldVisitor& v) {
+    v.Field("XInputSpeed", XInputSpeed);
+    v.Field("XInputSensitivity", XInputSensitivity);
+    v.Field("InputMaxX", InputMaxX);
+    v.Field("PlayerInitialDamagePerSecond", PlayerInitialDamagePerSecond);
+    v.Field("PlayerInitialJetLength", PlayerInitialJetLength);
+    v.Field("PlayerWaterJetOpenSpeed", PlayerWaterJetOpenSpeed);
+    v.Field("PlayerWaterJetCloseSpeed", PlayerWaterJetCloseSpeed);
+    v.Field("PlayerInitialWaterJetScale", PlayerInitialWaterJetScale);
+    v.Field("PlayerInitialWaterJetScaleStep", PlayerInitialWaterJetScaleStep);
+    v.Field("PlayerPowerUpParticleOffset", PlayerPowerUpParticleOffset);
+    v.Field("PlayerConfettiParticleOffset", PlayerConfettiParticleOffset);
+    v.Field("PlayerSpawnBonusDuration", PlayerSpawnBonusDuration);
+    v.Field("PlayerSpawnBonusMultiplier", PlayerSpawnBonusMultiplier);
+    v.Field("PlayerSpawnMalusMultiplier", PlayerSpawnMalusMultiplier);
+    v.Field("ObstacleDestroyDuration", ObstacleDestroyDuration);
+    v.Field("ObstacleCoins", ObstacleCoins);
+    v.Field("ObstacleFireOffset", ObstacleFireOffset);
+    v.Field("ObstacleFireActivationOffset", ObstacleFireActivationOffset);
+    v.Field("ObstacleFireFinalActivationOffset", ObstacleFireFinalActivationOffset);
+    v.Field("CoinsCollectSpawOffset", CoinsCollectSpawOffset);
+    v.Field("CollectableCoinsValue", CollectableCoinsValue);
+    v.Field("AutoSave", AutoSave);
+    v.Field("AutoSaveSeconds", AutoSaveSeconds);
+    v.Field("CameraFollowSpeed", CameraFollowSpeed);
+    v.Field("TargetFrameRate", TargetFrameRate);
+}
+
+}  // namespace jetline

@@ -1,0 +1,44 @@
+#pragma once
+// The game's tuning values (speeds, jet, obstacles, coins, autosave, camera, frame rate).
+// One asset, loaded by name and kept for the whole run; Dependencies hands it out.
+#include <glm/glm.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/storage/AssetRegistry.h"
+
+namespace jetline {
+
+class GameSettings final : public engine::Asset {
+    JETLINE_ASSET("GameSettings")
+public:
+    float XInputSpeed = 15.0f;
+    float XInputSensitivity = 5.0f;
+    float InputMaxX = 1.0f;
+    int PlayerInitialDamagePerSecond = 1;
+    int PlayerInitialJetLength = 20;
+    float PlayerWaterJetOpenSpeed = 10.0f;
+    float PlayerWaterJetCloseSpeed = 10.0f;
+    float PlayerInitialWaterJetScale = 0.5f;
+    float PlayerInitialWaterJetScaleStep = 0.1f;
+    glm::vec3 PlayerPowerUpParticleOffset{0.0f};
+    glm::vec3 PlayerConfettiParticleOffset{0.0f};
+    float PlayerSpawnBonusDuration = 1.0f;
+    float PlayerSpawnBonusMultiplier = 1.5f;
+    float PlayerSpawnMalusMultiplier = 0.5f;
+    float ObstacleDestroyDuration = 0.3f;
+    int ObstacleCoins = 10;
+    glm::vec3 ObstacleFireOffset{0.0f};
+    float ObstacleFireActivationOffset = 30.0f;
+    float ObstacleFireFinalActivationOffset = 10.0f;
+    glm::vec3 CoinsCollectSpawOffset{0.0f};
+    int CollectableCoinsValue = 10;
+    bool AutoSave = false;
+    float AutoSaveSeconds = 10.0f;
+    float CameraFollowSpeed = 3.0f;
+    int TargetFrameRate = 60;
+
+    void VisitFields(engine::FieldVisitor& v) override;
+};
+
+}  // namespace jetline

@@ -1,0 +1,25 @@
+#include "game/flow/GameTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/storage/AssetRegistry.h"
+#include "game/flow/ColorSettings.h"
+#include "game/flow/DebugSettings.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/LevelSettings.h"
+#include "game/flow/SceneSettings.h"
+
+namespace jetline {
+
+void GameTypes::Register() {
+    engine::EngineTypes::Register();
+    engine::AssetRegistry::Register<GameSettings>();
+    engine::AssetRegistry::Register<DebugSettings>();
+    engine::AssetRegistry::Register<LevelSettings>();
+    engine::AssetRegistry::Register<SceneSettings>();
+    engine::AssetRegistry::Register<ColorSettings>();
+    engine::ComponentRegistry::Register<Dependencies>();
+}
+
+}  // namespace jetline

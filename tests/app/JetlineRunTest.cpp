@@ -1,0 +1,74 @@
+// The jetline executable run as a player's machine runs it: exit codes and its one-line errors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult Jetline(const std::string& args) {
+    const std::string command = std::string(JETLINE_BINARY_DIR) + "/app/jetline " + args + " 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class JetlineRun : public ::testing::Test {
+protected:
+    JetlineRun() : dir(std::filesystem::temp_directory_path() / ("jetline-run-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~JetlineRun() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(JetlineRun, HeadlessRunOfTheGameSceneExitsCleanly) {
+    auto run = Jetline("--headless --frames 120 --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+TEST_F(JetlineRun, BadArgumentsAndInputFilesExitWithCodeTwoAndOneLine) {
+    std::ofstream(dir / "bad.json") << "[{\"frame\": 1, \"type\": \"wave\"}]";
+    const std::string cases[] = {
+        "--frames x",
+        "--nonsense",
+        "--headless --frames 5 --input " + (dir / "bad.json").string(),
+        "--headless --frames 5 --input " + (dir / "missing.json").string(),
+        "--headless --frames 5 --scene NoSuchScene",
+    };
+    for (const auto& args : cases) {
+        auto run = Jetline(args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << "\n" << run.output;
+        EXPECT_EQ(run.output.rfind("[error] ", 0), 0u) << run.output;
+    }
+}
+
+TEST_F(JetlineRun, HelpNamesTheSceneOption) {
+    auto run = Jetline("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--scene NAME"), std::string::npos);
+}
+
+TEST_F(JetlineRun, QuitEventInAnInputFileEndsTheRun) {
+    std::ofstream(dir / "quit.json") << "[{\"frame\": 3, \"type\": \"quit\"}]";
+    auto run = Jetline("--headless --input " + (dir / "quit.json").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+}  // namespace

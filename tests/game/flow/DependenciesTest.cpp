@@ -1,0 +1,114 @@
+// The service locator in the game scene as shipped, and the settings assets' defaults.
+#include "common/SceneFixture.h"
+#include "engine/scene/FileSceneSource.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Resources.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameTypes.h"
+
+namespace {
+
+using jetline::Dependencies;
+
+const std::string ASSETS = JETLINE_SOURCE_DIR "/assets";
+
+class DependenciesTest : public testing_support::SceneFixture {
+protected:
+    DependenciesTest() {
+        jetline::GameTypes::Register();
+        engine::Resources::SetRoot(ASSETS);
+        auto source = std::make_shared<engine::FileSceneSource>();
+        EXPECT_TRUE(source->Load(ASSETS));
+        runtime.Scenes().SetSource(source);
+    }
+    void LoadGameScene() {
+        engine::SceneManager::LoadScene("GameScene");
+        Frames(1);
+        ASSERT_NE(Dependencies::Instance(), nullptr);
+        ASSERT_FALSE(Dependencies::Instance()->IsDestroyed());
+    }
+};
+
+TEST_F(DependenciesTest, AccessorsReturnTheAssetsSetInTheScene) {
+    LoadGameScene();
+    EXPECT_EQ(Dependencies::GameSettings(), engine::Resources::Load<jetline::GameSettings>("GameSettings").get());
+    EXPECT_EQ(Dependencies::DebugSettings(), engine::Resources::Load<jetline::DebugSettings>("DebugSettings").get());
+    EXPECT_EQ(Dependencies::LevelSettings(), engine::Resources::Load<jetline::LevelSettings>("LevelSettings").get());
+    EXPECT_EQ(Dependencies::SceneSettings(), engine::Resources::Load<jetline::SceneSettings>("SceneSettings").get());
+    EXPECT_EQ(Dependencies::ColorSettings(), engine::Resources::Load<jetline::ColorSettings>("ColorSettings").get());
+    EXPECT_EQ(Dependencies::Instance()->GameSettingsInstance(), Dependencies::GameSettings());
+    EXPECT_EQ(Dependencies::Instance()->DebugSettingsInstance(), Dependencies::DebugSettings());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(DependenciesTest, SettingsAssetsOutliveTheSceneAndAReloadSharesThem) {
+    LoadGameScene();
+    auto* first = Dependencies::Instance();
+    auto* settings = Dependencies::GameSettings();
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(1);
+    EXPECT_NE(Dependencies::Instance(), first);
+    EXPECT_EQ(Dependencies::GameSettings(), settings);
+}
+
+TEST_F(DependenciesTest, FrameRateDependsOnTheBuild) {
+    struct Case {
+        bool development;
+        int expected;
+    };
+    for (const Case c : {Case{false, 60}, Case{true, 250}}) {
+        engine::Application::SetDevelopmentBuild(c.development);
+        engine::SceneManager::LoadScene("GameScene");
+        Frames(1);
+        EXPECT_EQ(engine::Application::TargetFrameRate(), c.expected) << "development " << c.development;
+    }
+}
+
+TEST_F(DependenciesTest, DevelopmentBuildUsesTheDebugRateWhateverTheTargetRate) {
+    LoadGameScene();
+    Dependencies::GameSettings()->TargetFrameRate = 30;
+    engine::Application::SetDevelopmentBuild(true);
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(1);
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 250);
+    Dependencies::GameSettings()->TargetFrameRate = 60;
+}
+
+TEST(SettingsDefaults, NewAssetsHoldTheirDefaults) {
+    jetline::GameSettings game;
+    EXPECT_FALSE(game.AutoSave) << "no periodic saving until an asset enables it";
+    EXPECT_EQ(game.AutoSaveSeconds, 10.0f);
+    EXPECT_EQ(game.TargetFrameRate, 60);
+    EXPECT_EQ(game.PlayerInitialJetLength, 20);
+    EXPECT_EQ(game.XInputSpeed, 15.0f);
+    EXPECT_EQ(game.CameraFollowSpeed, 3.0f);
+    EXPECT_EQ(jetline::DebugSettings().CustomFrameRate, 250);
+    EXPECT_FALSE(jetline::DebugSettings().DisableCursor);
+    EXPECT_EQ(jetline::LevelSettings().MinimumReplayableLevel, 5);
+    EXPECT_EQ(jetline::SceneSettings().DebugLevelName, "DebugLevel");
+    EXPECT_FALSE(jetline::SceneSettings().UseDebugLevel);
+    jetline::ColorSettings colors;
+    EXPECT_TRUE(colors.ObstaclesColors.empty());
+    EXPECT_EQ(colors.ObstacleNormalColor, glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(colors.DoorPositiveColor, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(colors.DoorNegativeParticleColor, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(DependenciesTest, ShippedScenesLoadCleanlyAndSaveBackUnchanged) {
+    // Every scene of the game's list: a hand edit that drifts from the saved form shows here.
+    engine::FileSceneSource shipped;
+    ASSERT_TRUE(shipped.Load(ASSETS));
+    ASSERT_GT(shipped.SceneCount(), 0);
+    for (int i = 0; i < shipped.SceneCount(); ++i) {
+        engine::Scene scene(shipped.NameAt(i), i, true);
+        std::string error;
+        ASSERT_TRUE(engine::SceneFile::LoadFile(ASSETS + "/" + shipped.PathAt(i), shipped.PathAt(i), scene, error))
+            << error;
+        EXPECT_EQ(engine::SceneFile::SaveText(scene), *engine::AtomicFile::Read(ASSETS + "/" + shipped.PathAt(i)))
+            << shipped.PathAt(i);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
