@@ -48,6 +48,8 @@ Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
     auto* runtime = Runtime::Current();
     ComponentLifecycle::Attach(*raw, std::static_pointer_cast<GameObject>(shared_from_this()), 0);
     _components.push_back(std::move(component));
+    // A component added to an object on its way out goes with it and never wakes.
+    if (IsDestroyRequested()) ObjectLifetime::MarkDestroyRequested(*raw);
     // Objects stored in a template never run: only live scene objects join the frame.
     if (runtime && !(_scene && _scene->IsPrototype())) runtime->OnComponentCreated(*raw);
     return raw;

@@ -69,6 +69,11 @@ std::string FileSceneSource::NameAt(int buildIndex) const {
     return _entries[static_cast<std::size_t>(buildIndex)].name;
 }
 
+std::string FileSceneSource::ScenePathAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) return {};
+    return _entries[static_cast<std::size_t>(buildIndex)].path;
+}
+
 bool FileSceneSource::Build(std::string_view name, Scene& scene) {
     const int index = BuildIndex(name);
     if (index < 0) return false;

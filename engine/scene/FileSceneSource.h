@@ -21,6 +21,7 @@ public:
     int BuildIndex(std::string_view name) const override;
     int SceneCount() const override { return static_cast<int>(_entries.size()); }
     std::string NameAt(int buildIndex) const override;
+    std::string ScenePathAt(int buildIndex) const override;
     bool Build(std::string_view name, Scene& scene) override;
     const std::string& PathAt(int buildIndex) const { return _entries[static_cast<std::size_t>(buildIndex)].path; }
 

@@ -30,7 +30,11 @@ const nlohmann::ordered_json* JsonFieldReader::Take(std::string_view name) {
     if (!top.node->is_object()) return nullptr;
     top.seen.insert(std::string(name));
     auto it = top.node->find(name);
-    return it == top.node->end() ? nullptr : &*it;
+    if (it == top.node->end()) {
+        if (_requireAll) Fail(name, "missing");
+        return nullptr;
+    }
+    return &*it;
 }
 
 void JsonFieldReader::Field(std::string_view name, bool& value) {

@@ -42,6 +42,8 @@ public:
     void EndRecord() override;
     using FieldVisitor::Field;
 
+    // Strict records (save files): a field missing from the file is an error too.
+    void SetRequireAll(bool require) { _requireAll = require; }
     // Call after visiting: flags members of the top object that no field declared.
     void CheckUnknownMembers();
     bool Ok() const { return _error.empty(); }
@@ -64,6 +66,7 @@ private:
     ResolveObject _objects;
     ResolveAsset _assets;
     std::string _error;
+    bool _requireAll = false;
 };
 
 }  // namespace engine

@@ -66,9 +66,21 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-void SceneManager::AddSceneLoadedHandler(Component& owner, LoadedHandler handler) {
-    Manager()._handlers.push_back({Handle<Component>(&owner), std::move(handler)});
+int SceneManager::AddSceneLoadedHandler(Component& owner, LoadedHandler handler) {
+    SceneManager& manager = Manager();
+    const int token = manager._nextHandlerToken++;
+    manager._handlers.push_back({token, Handle<Component>(&owner), std::move(handler)});
+    return token;
 }
+
+void SceneManager::RemoveSceneLoadedHandler(int token) {
+    // Cleared in place: the list may be walked right now (a handler removing itself).
+    for (auto& entry : Manager()._handlers) {
+        if (entry.token == token) entry.owner.Reset();
+    }
+}
+
+std::string SceneManager::GetScenePathByBuildIndex(int buildIndex) { return Manager()._source->ScenePathAt(buildIndex); }
 
 Scene& SceneManager::CreateScene(std::string name) {
     const int index = _source ? _source->BuildIndex(name) : -1;

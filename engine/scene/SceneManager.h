@@ -41,7 +41,11 @@ public:
     static int LoadedSceneCount();
     static void DontDestroyOnLoad(GameObject* object);
     // The handler lives as long as its owner component: it is dropped when the owner goes.
-    static void AddSceneLoadedHandler(Component& owner, LoadedHandler handler);
+    // Returns a token for RemoveSceneLoadedHandler.
+    static int AddSceneLoadedHandler(Component& owner, LoadedHandler handler);
+    static void RemoveSceneLoadedHandler(int token);
+    // The scene path of a build index, as the scene list holds it.
+    static std::string GetScenePathByBuildIndex(int buildIndex);
 
     // Engine use.
     void SetSource(std::shared_ptr<SceneSource> source) { _source = std::move(source); }
@@ -66,6 +70,7 @@ private:
         std::shared_ptr<TaskSource<Scene*>> done;
     };
     struct HandlerEntry {
+        int token;
         Handle<Component> owner;
         LoadedHandler handler;
     };
@@ -79,6 +84,7 @@ private:
     Scene* _active = nullptr;
     std::vector<LoadRequest> _requests;
     std::vector<HandlerEntry> _handlers;
+    int _nextHandlerToken = 1;
 };
 
 }  // namespace engine

@@ -24,6 +24,11 @@ std::string CodeSceneSource::NameAt(int buildIndex) const {
     return _scenes[static_cast<std::size_t>(buildIndex)].first;
 }
 
+std::string CodeSceneSource::ScenePathAt(int buildIndex) const {
+    const std::string name = NameAt(buildIndex);
+    return name.empty() ? name : "code/" + name + ".scene";
+}
+
 bool CodeSceneSource::Build(std::string_view name, Scene& scene) {
     const int index = BuildIndex(name);
     if (index < 0) return false;

@@ -20,6 +20,8 @@ public:
     virtual int SceneCount() const = 0;
     // The scene name at a build index (empty when out of range).
     virtual std::string NameAt(int buildIndex) const = 0;
+    // The scene's path in the build, as the scene list gives it (empty when out of range).
+    virtual std::string ScenePathAt(int buildIndex) const = 0;
     // Populates the scene; false (with one error line logged) when it could not be built.
     virtual bool Build(std::string_view name, Scene& scene) = 0;
 };
@@ -33,6 +35,8 @@ public:
     int BuildIndex(std::string_view name) const override;
     int SceneCount() const override { return static_cast<int>(_scenes.size()); }
     std::string NameAt(int buildIndex) const override;
+    // Scenes made in code sit under "code/" with the scene extension, like files would.
+    std::string ScenePathAt(int buildIndex) const override;
     bool Build(std::string_view name, Scene& scene) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/SceneFile.h"
@@ -30,6 +31,8 @@ struct Cache {
 };
 
 Cache& TheCache() {
+    // The object table must outlive the cached assets at exit: make sure it exists first.
+    ObjectTable::Get();
     static Cache cache;
     return cache;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/core/Task.h"
 #include "engine/scene/SceneManager.h"
 
@@ -46,6 +47,8 @@ private:
         return stored && !stored->IsDestroyed();
     }
     static std::shared_ptr<T>& Stored() {
+        // The object table must outlive the stored instance at exit: make sure it exists first.
+        engine::ObjectTable::Get();
         static std::shared_ptr<T> instance;
         return instance;
     }

@@ -13,11 +13,14 @@ using OrvikGameKit::Core::SingletonComponent;
 class Service : public SingletonComponent<Service> {
     JETLINE_COMPONENT("Service")
 public:
+    static inline int totalAwakes = 0;
     int awakes = 0;
-    int value = 0;
 
 protected:
-    void SingletonAwake() override { ++awakes; }
+    void SingletonAwake() override {
+        ++awakes;
+        ++totalAwakes;
+    }
 };
 
 class OtherService : public SingletonComponent<OtherService> {
@@ -53,17 +56,20 @@ protected:
 };
 
 TEST_F(SingletonTest, FirstCopyInASceneWinsAndTheOtherGoesWithItsWholeObject) {
+    Service::totalAwakes = 0;
     auto* first = Make("First");
     auto* winner = first->AddComponent<Service>();
     auto* second = Make("Second");
-    auto* loser = second->AddComponent<Service>();
+    engine::Handle<Service> loser(second->AddComponent<Service>());
+    engine::Handle<engine::GameObject> secondHandle(second);
     second->AddComponent<testing_support::Recorder>(&events, "passenger");
     Frames(1);
     EXPECT_EQ(Service::Instance(), winner);
     EXPECT_EQ(winner->awakes, 1);
-    EXPECT_EQ(loser->awakes, 0);
-    EXPECT_TRUE(second->IsDestroyed());
-    EXPECT_EQ(std::count(events.begin(), events.end(), "passenger:OnDestroy"), 1);
+    EXPECT_EQ(Service::totalAwakes, 1) << "the loser's SingletonAwake never runs";
+    EXPECT_FALSE(loser);
+    EXPECT_FALSE(secondHandle);
+    EXPECT_TRUE(events.empty()) << "nothing on the losing object ever woke";
 }
 
 TEST_F(SingletonTest, KeptSingletonSurvivesReloadsAndLaterCopiesNeverLiveAFrame) {
