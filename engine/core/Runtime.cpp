@@ -239,14 +239,14 @@ void Runtime::ProcessDestroys() {
         }
     }
     _freeList.clear();
-    if (_freedComponents) {
+    if (!_freedComponents.empty()) {
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), gone), _updateList.end());
         _pendingUpdates.erase(std::remove_if(_pendingUpdates.begin(), _pendingUpdates.end(), gone),
                               _pendingUpdates.end());
         _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(), gone), _startQueue.end());
         _building.erase(std::remove_if(_building.begin(), _building.end(), gone), _building.end());
-        _freedComponents = false;
+        _freedComponents.clear();
     }
 }
 
@@ -254,7 +254,7 @@ void Runtime::FreeComponent(Component& component) {
     _routines.StopAll(component);
     _triggers->OnComponentFreed(component);
     ObjectLifetime::MarkDestroyed(component);
-    _freedComponents = true;
+    _freedComponents.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
 }
 
 void Runtime::FreeObject(GameObject& object, bool detachFromParent) {

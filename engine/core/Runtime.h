@@ -111,7 +111,8 @@ private:
     std::vector<std::shared_ptr<Object>> _destroyQueue;
     std::vector<std::shared_ptr<Object>> _destroyBatch;
     std::vector<std::shared_ptr<Object>> _freeList;
-    bool _freedComponents = false;
+    // Freed components stay allocated until the lists above have dropped their raw pointers.
+    std::vector<std::shared_ptr<Component>> _freedComponents;
 
     std::vector<HookEntry> _hooks;
     int _nextHookToken = 1;
