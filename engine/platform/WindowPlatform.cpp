@@ -1,6 +1,7 @@
 #include "engine/platform/WindowPlatform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -41,6 +42,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Create(const WindowOptions& opti
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_SUBSYSTEMS) != 0) {
         error = fmt::format("No display available ({}).", SDL_GetError());
+        return nullptr;
+    }
+    // With no display SDL quietly falls back to its offscreen driver: a window nobody sees.
+    // That is only wanted when asked for by name (tests, CI screenshots).
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
+        SDL_QuitSubSystem(SDL_SUBSYSTEMS);
+        error = "No display available (set SDL_VIDEODRIVER=offscreen to render without one).";
         return nullptr;
     }
     std::unique_ptr<WindowPlatform> platform(new WindowPlatform());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +32,18 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace testing_support {
+
+// Holds SDL's video open for the whole test program, so the GL driver is loaded once rather
+// than per test; its memory stays reachable to the leak checker, as in a real run.
+class OffscreenVideo : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    }
+};
+inline ::testing::Environment* const OFFSCREEN_VIDEO = ::testing::AddGlobalTestEnvironment(new OffscreenVideo);
 
 // A decoded frame; At() counts rows from the bottom like the engine's screen space.
 struct Frame {

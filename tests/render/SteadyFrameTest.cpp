@@ -6,7 +6,12 @@
 #include "render/RenderFixture.h"
 
 // Counts C++ heap allocations while armed. Replacing the global operator new covers this
-// whole test program; unarmed it is the plain allocator.
+// whole test program; unarmed it is the plain allocator. Sanitizer builds keep their own
+// allocator (mixing the two is an error to them), so there the count is not taken.
+#if !defined(__SANITIZE_ADDRESS__)
+#define JETLINE_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
@@ -18,17 +23,22 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
+#ifdef JETLINE_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 class SteadyFrame : public testing_support::RenderFixture {};
 
 // Nothing changes between these frames, so drawing them must reuse every buffer.
 TEST_F(SteadyFrame, RenderingAllocatesNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
     MakeCamera({0, 6, -12}, {0, 0, 20});
     MakeLight({0.3f, -0.8f, 1}, 0.7f, glm::vec3(0.35f));
     for (int i = 0; i < 200; ++i) {

@@ -187,16 +187,21 @@ TEST_F(WindowPlatform, DevelopmentBuildsShowTheFrameTimeReadout) {
 
 struct CreateFailure {
     const char* name;
-    const char* driver;
+    const char* driver;  // nullptr: none asked for
     int width, height;
     const char* mentions;
 };
 
 class WindowPlatformCreate : public ::testing::TestWithParam<CreateFailure> {};
 
+// The app falls back to headless on these, so the message is all the player sees.
 TEST_P(WindowPlatformCreate, FailsWithOneLineInsteadOfAWindow) {
     const CreateFailure& c = GetParam();
-    setenv("SDL_VIDEODRIVER", c.driver, 1);
+    if (c.driver) {
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
     engine::WindowOptions options;
     options.width = c.width;
     options.height = c.height;
@@ -208,7 +213,9 @@ TEST_P(WindowPlatformCreate, FailsWithOneLineInsteadOfAWindow) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
+// Without a display SDL would settle for its offscreen driver; only asking for it by name
+// gets an invisible window.
 INSTANTIATE_TEST_SUITE_P(Cases, WindowPlatformCreate,
-                         ::testing::Values(CreateFailure{"NoDisplay", "no-such-driver", 540, 960, "No display"},
+                         ::testing::Values(CreateFailure{"NoDisplay", nullptr, 540, 960, "No display available"},
                                            CreateFailure{"EmptySize", "offscreen", 0, 960, "0x960"}),
                          [](const auto& info) { return std::string(info.param.name); });
