@@ -17,8 +17,8 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
     if (auto parsed = PrimitiveTypeFromName(name)) {
         _primitive = *parsed;
     } else {
-        Log::Error(fmt::format("MeshRenderer on '{}': unknown primitive '{}'; use Box, Sphere, Capsule, "
-                               "Cylinder or Plane. Drawing a Box.",
+        Log::Error(fmt::format("MeshRenderer on '{}': unknown primitive '{}'; use BOX, SPHERE, CAPSULE, "
+                               "CYLINDER or PLANE. Drawing a BOX.",
                                GetGameObject().Name(), name));
         _primitive = PrimitiveType::BOX;
     }

@@ -18,7 +18,7 @@ public:
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color) { _color = color; }
 
-    // Fields: "primitive" by name ("Box", "Sphere", ...), "color" as [r, g, b, a].
+    // Fields: "primitive" by name ("BOX", "SPHERE", ...), "color" as [r, g, b, a].
     void VisitFields(FieldVisitor& v) override;
 
 private:

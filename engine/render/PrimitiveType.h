@@ -11,7 +11,7 @@ enum class PrimitiveType { BOX, SPHERE, CAPSULE, CYLINDER, PLANE };
 
 inline constexpr int PRIMITIVE_TYPE_COUNT = 5;
 
-// "Box", "Sphere", "Capsule", "Cylinder", "Plane".
+// The enumerator's own spelling ("BOX", "SPHERE", ...); reading ignores case.
 const char* PrimitiveTypeName(PrimitiveType type);
 std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name);
 

@@ -18,9 +18,10 @@ protected:
 
 // Scene files name the shape, so they read well and survive a reordered enum.
 TEST_F(MeshRenderer, ReadsItsShapeByNameAndItsColour) {
-    auto* mesh = Read(R"({"primitive": "Capsule", "color": [0.1, 0.2, 0.3, 1.0]})");
+    auto* mesh = Read(R"({"primitive": "CAPSULE", "color": [0.1, 0.2, 0.3, 1.0]})");
     EXPECT_EQ(mesh->Primitive(), engine::PrimitiveType::CAPSULE);
     EXPECT_EQ(mesh->Color(), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(Read(R"({"primitive": "Sphere"})")->Primitive(), engine::PrimitiveType::SPHERE) << "any case";
     EXPECT_TRUE(log.Errors().empty());
 }
 
