@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/WindowPlatform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/storage/PersistentData.h"
@@ -47,6 +48,37 @@ private:
 };
 
 
+bool Running(engine::Runtime& runtime, long long limit) {
+    return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
+}
+
+void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float step, long long limit) {
+    engine::HeadlessPlatform headless(std::move(script));
+    runtime.SetPlatform(&headless);
+    engine::Time::SetFixedStep(step);
+    while (Running(runtime, limit)) runtime.Step(step);
+    runtime.SetPlatform(nullptr);
+}
+
+void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engine::InputScript script,
+                 const CommandLine& options, long long limit) {
+    window.SetInputScript(std::move(script));
+    runtime.SetPlatform(&window);
+    if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
+    const std::string& shot = options.screenshotFile;
+    window.RealElapsed();  // starts the clock
+    while (Running(runtime, limit)) {
+        // A screenshot is taken of the frame after the request: ask before the last one.
+        if (!shot.empty() && limit > 0 && runtime.FramesRun() == limit - 1) window.RequestScreenshot(shot);
+        runtime.Step(window.RealElapsed());
+    }
+    if (!shot.empty() && limit < 0) {
+        window.RequestScreenshot(shot);
+        runtime.Step(window.RealElapsed());
+    }
+    runtime.SetPlatform(nullptr);
+}
+
 }  // namespace
 
 int GameApp::Run(const CommandLine& options) {
@@ -78,26 +110,33 @@ int GameApp::Run(const CommandLine& options) {
     engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);
     runtime.Scenes().SetSource(scenes);
 
-    engine::HeadlessPlatform headless(std::move(script));
-    runtime.SetPlatform(&headless);
-    const float step = options.fixedDt.value_or(DEFAULT_HEADLESS_STEP);
-    engine::Time::SetFixedStep(step);
-
     const std::string scene = options.scene.empty() ? DEFAULT_SCENE : options.scene;
     if (!engine::SceneManager::LoadScene(scene)) return EXIT_BAD_INPUT;
     // The first scene is in place before the first frame runs.
     runtime.Scenes().ProcessLoads();
 
     long long limit = options.frames.value_or(-1);
+    std::unique_ptr<engine::WindowPlatform> window;
     if (!options.headless) {
-        // The window backend is not in this build yet: a short headless session stands in.
-        if (limit < 0) limit = SHORT_SESSION_FRAMES;
-        engine::Log::Info(fmt::format("No window available: running a short headless session of {} frames instead.",
-                                      limit));
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options.screenWidth;
+        windowOptions.height = options.screenHeight;
+        std::string error;
+        window = engine::WindowPlatform::Create(windowOptions, error);
+        if (!window) {
+            if (limit < 0) limit = SHORT_SESSION_FRAMES;
+            engine::Log::Info(fmt::format("{} Running a short headless session of {} frames instead.", error, limit));
+        }
     }
-    while (!engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit)) {
-        runtime.Step(step);
+    if (window) {
+        RunWindowed(runtime, *window, std::move(script), options, limit);
+    } else {
+        if (!options.screenshotFile.empty()) {
+            engine::Log::Error("--screenshot needs the window backend; no screenshot was written.");
+        }
+        RunHeadless(runtime, std::move(script), options.fixedDt.value_or(DEFAULT_HEADLESS_STEP), limit);
     }
+
     // Preferences changed during the run are kept (the game saves its own progress itself).
     if (engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
     return EXIT_OK;
