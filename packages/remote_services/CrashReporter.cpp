@@ -1,0 +1,50 @@
+#include "packages/remote_services/CrashReporter.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/Errors.h"
+#include "packages/remote_services/ServiceRecord.h"
+
+namespace remote_services {
+namespace {
+
+bool g_installed = false;
+
+std::string TypeOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        if (!type) return "unknown";
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+    }
+}
+
+}  // namespace
+
+void CrashReporter::Install() {
+    if (g_installed) return;
+    g_installed = true;
+    engine::Guard::SetCrashHook([](std::string_view where, std::exception_ptr error) {
+        if (!error) return;
+        ServiceRecord::Write(FILE_NAME, {{"where", where},
+                                         {"type", TypeOf(error)},
+                                         {"message", engine::Guard::Describe(error)}});
+    });
+}
+
+void CrashReporter::Uninstall() {
+    if (!g_installed) return;
+    g_installed = false;
+    engine::Guard::ClearCrashHook();
+}
+
+bool CrashReporter::IsInstalled() { return g_installed; }
+
+}  // namespace remote_services
