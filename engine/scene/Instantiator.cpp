@@ -81,30 +81,29 @@ GameObject* Instantiator::CloneInto(const GameObject& original, Scene& scene) {
     return root;
 }
 
-GameObject* Instantiator::Instantiate(const GameObject& original, Transform* parent, const glm::vec3& position,
-                                      const glm::quat& rotation) {
+namespace {
+// Builds the copy under `parent` (or in the active scene) and awakes it once it is whole.
+GameObject* Copy(const GameObject& original, Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
     Runtime& runtime = Runtime::Get();
     Scene& scene = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene()
                                                                 : runtime.Scenes().ActiveOrDefault();
     runtime.BeginBuild();
     CloneMap map;
     GameObject* root = CopyTree(original, scene, parent, map);
-    root->GetTransform().SetPositionAndRotation(position, rotation);
+    if (position) root->GetTransform().SetPositionAndRotation(*position, *rotation);
     CopyFields(map);
     runtime.EndBuild();
     return root;
 }
+}  // namespace
+
+GameObject* Instantiator::Instantiate(const GameObject& original, Transform* parent, const glm::vec3& position,
+                                      const glm::quat& rotation) {
+    return Copy(original, parent, &position, &rotation);
+}
 
 GameObject* Instantiator::Instantiate(const GameObject& original, Transform* parent) {
-    Runtime& runtime = Runtime::Get();
-    Scene& scene = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene()
-                                                                : runtime.Scenes().ActiveOrDefault();
-    runtime.BeginBuild();
-    CloneMap map;
-    GameObject* root = CopyTree(original, scene, parent, map);
-    CopyFields(map);
-    runtime.EndBuild();
-    return root;
+    return Copy(original, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiator::Instantiate(const Template& source, Transform* parent, const glm::vec3& position,
