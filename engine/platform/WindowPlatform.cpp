@@ -1,5 +1,7 @@
 #include "engine/platform/WindowPlatform.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <string_view>
 
@@ -40,6 +42,13 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Create(const WindowOptions& opti
     // A finger is the primary pointer too: SDL reports the first touch as the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A desktop session names its display; without one, say so before SDL probes (and prints).
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "No display available (set SDL_VIDEODRIVER=offscreen to render without one).";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_SUBSYSTEMS) != 0) {
         error = fmt::format("No display available ({}).", SDL_GetError());
         return nullptr;
