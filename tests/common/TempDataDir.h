@@ -1,0 +1,41 @@
+#pragma once
+// A fresh data directory for one test: the service records (*.jsonl) and preferences land
+// there, and the directory is removed afterwards.
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/storage/JsonLinesFile.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace testing_support {
+
+class TempDataDir {
+public:
+    TempDataDir() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("jetline-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        engine::PersistentData::SetPath(path.string());
+        engine::PlayerPrefs::Reload();
+    }
+    ~TempDataDir() {
+        engine::PlayerPrefs::Reload();
+        engine::PersistentData::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+
+    std::vector<nlohmann::ordered_json> Records(std::string_view fileName) const {
+        return engine::JsonLinesFile::ReadAll(fileName);
+    }
+
+    std::filesystem::path path;
+};
+
+}  // namespace testing_support
