@@ -19,6 +19,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/flow/GameTypes.h"
+#include "packages/haptics/HapticBackendScope.h"
+#include "packages/haptics/SdlRumbleBackend.h"
 
 namespace jetline {
 namespace {
@@ -105,6 +107,8 @@ int GameApp::Run(const CommandLine& options) {
     auto scenes = std::make_shared<engine::FileSceneSource>();
     if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;
 
+    // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
+    haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
     engine::Runtime runtime;
     if (options.dev) engine::Application::SetDevelopmentBuild(true);
     engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);

@@ -9,6 +9,11 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/SceneSettings.h"
+#include "game/feedback/HapticManager.h"
+#include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
+#include "kit/Core/GameKitCore.h"
+#include "kit/Facebook/FacebookKit.h"
+#include "kit/Firebase/FirebaseKit.h"
 
 namespace jetline {
 
@@ -20,6 +25,11 @@ void GameTypes::Register() {
     engine::AssetRegistry::Register<SceneSettings>();
     engine::AssetRegistry::Register<ColorSettings>();
     engine::ComponentRegistry::Register<Dependencies>();
+    engine::ComponentRegistry::Register<HapticManager>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Facebook::FacebookKit>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Core::GameKitCore>();
+    engine::ComponentRegistry::Register<OrvikGameKit::AppTrackingTrasparency::AppTrackingTrasparencyKit>();
 }
 
 }  // namespace jetline

@@ -18,6 +18,10 @@ void RequireEngine() {
 
 }  // namespace
 
+std::shared_ptr<FirebaseKit> FirebaseKit::Self() {
+    return std::static_pointer_cast<FirebaseKit>(shared_from_this());
+}
+
 void FirebaseKit::SingletonAwake() { Initialize(); }
 
 void FirebaseKit::OnDestroy() {
@@ -26,6 +30,7 @@ void FirebaseKit::OnDestroy() {
 }
 
 engine::Task<> FirebaseKit::Initialize() {
+    const auto self = Self();
     try {
         const auto status = co_await remote_services::RemoteApp::CheckAndFixDependenciesAsync();
         if (status == remote_services::DependencyStatus::AVAILABLE) {
@@ -42,6 +47,7 @@ engine::Task<> FirebaseKit::Initialize() {
 }
 
 engine::Task<> FirebaseKit::WaitInitialization() {
+    const auto self = Self();
     while (!IsReady()) {
         RequireEngine();
         co_await engine::Yield();
@@ -49,6 +55,7 @@ engine::Task<> FirebaseKit::WaitInitialization() {
 }
 
 engine::Task<remote_services::RemoteApp*> FirebaseKit::GetAppAsync() {
+    const auto self = Self();
     while (!IsReady()) {
         RequireEngine();
         co_await engine::Yield();

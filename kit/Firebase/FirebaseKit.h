@@ -3,6 +3,8 @@
 // the rest of the kit wait until they are ready. A singleton kept across scene loads, placed
 // in the game scene; it lives until the app quits, and its going shuts the services down.
 // Start-up either succeeds (app set) or fails (one error line, error set) for the whole run.
+#include <memory>
+
 #include "engine/core/Task.h"
 #include "kit/Core/SingletonComponent.h"
 #include "packages/remote_services/RemoteApp.h"
@@ -31,6 +33,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A waiting operation holds its kit, so the kit outlives every wait still pending on it
+    // (the dispatcher ends those at shutdown).
+    std::shared_ptr<FirebaseKit> Self();
     engine::Task<> Initialize();
 
     bool _error = false;

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "common/SceneFixture.h"
+#include "engine/core/Handle.h"
 #include "common/TempDataDir.h"
 #include "kit/Firebase/AnalyticsEvent.h"
 #include "kit/Firebase/AnalyticsKit.h"
@@ -144,10 +145,10 @@ TEST_F(FirebaseKitTest, AFailedStartUpLogsOneLineAndLeavesEveryWaitPending) {
 
 TEST_F(FirebaseKitTest, ALaterCopyDoesNotStartTheServicesAgain) {
     auto* kit = ReadyKit();
-    auto* copy = Make("Copy")->AddComponent<FirebaseKit>();
+    engine::Handle<FirebaseKit> copy(Make("Copy")->AddComponent<FirebaseKit>());
     Frames(2);
     EXPECT_EQ(FirebaseKit::Instance(), kit);
-    EXPECT_TRUE(copy->IsDestroyed());
+    EXPECT_FALSE(copy.IsAlive());
     EXPECT_EQ(held.calls, 1);
     EXPECT_TRUE(kit->IsReady()) << "the copy's going did not shut the services down";
 }
