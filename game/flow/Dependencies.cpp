@@ -2,10 +2,25 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/flow/DataPersistenceManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 
 namespace jetline {
 
+Dependencies::Dependencies() = default;
+Dependencies::~Dependencies() = default;
+
+jetline::GameManager* Dependencies::GameManager() { return Instance()->_gameManager.Get(); }
+jetline::DataPersistenceManager* Dependencies::DataPersistenceManager() {
+    return Instance()->_dataPersistentManager.Get();
+}
+jetline::LevelManager* Dependencies::LevelManager() { return Instance()->_levelManager.Get(); }
+
 void Dependencies::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_gameManager", _gameManager);
+    v.Field("_dataPersistentManager", _dataPersistentManager);
+    v.Field("_levelManager", _levelManager);
     v.Field("_gameSettings", _gameSettings);
     v.Field("_debugSettings", _debugSettings);
     v.Field("_levelSettings", _levelSettings);
@@ -15,6 +30,9 @@ void Dependencies::VisitFields(engine::FieldVisitor& v) {
 
 void Dependencies::SingletonAwake() {
     // A scene without its settings is a broken scene file; run with defaults rather than stop.
+    if (!_gameSettings || !_debugSettings || !_levelSettings || !_sceneSettings || !_colorSettings) {
+        engine::Log::Error("Dependencies is missing a settings asset in the game scene; using defaults for it.");
+    }
     if (!_gameSettings) _gameSettings = std::make_shared<jetline::GameSettings>();
     if (!_debugSettings) _debugSettings = std::make_shared<jetline::DebugSettings>();
     if (!_levelSettings) _levelSettings = std::make_shared<jetline::LevelSettings>();

@@ -3,7 +3,7 @@
 // the managers, the running character and the settings assets. Static accessors hand them
 // to any code without searching. Lives and dies with the game scene; on creation it sets the
 // engine's target frame rate.
-// The manager and character accessors are defined together with their classes.
+// Accessors of classes still to come are declared here and defined when they land.
 #include "engine/core/Asset.h"
 #include "engine/core/ObjectRef.h"
 #include "game/flow/ColorSettings.h"
@@ -42,12 +42,17 @@ public:
     jetline::GameSettings* GameSettingsInstance() const { return _gameSettings.Get(); }
     jetline::DebugSettings* DebugSettingsInstance() const { return _debugSettings.Get(); }
 
+    Dependencies();
+    ~Dependencies() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
     void SingletonAwake() override;
 
 private:
+    engine::Ref<jetline::GameManager> _gameManager;
+    engine::Ref<jetline::DataPersistenceManager> _dataPersistentManager;
+    engine::Ref<jetline::LevelManager> _levelManager;
     engine::AssetRef<jetline::GameSettings> _gameSettings;
     engine::AssetRef<jetline::DebugSettings> _debugSettings;
     engine::AssetRef<jetline::LevelSettings> _levelSettings;

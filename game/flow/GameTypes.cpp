@@ -5,7 +5,10 @@
 #include "engine/storage/AssetRegistry.h"
 #include "game/flow/ColorSettings.h"
 #include "game/flow/DebugSettings.h"
+#include "game/flow/DataPersistenceManager.h"
 #include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/SceneSettings.h"
@@ -30,6 +33,9 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<OrvikGameKit::Facebook::FacebookKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Core::GameKitCore>();
     engine::ComponentRegistry::Register<OrvikGameKit::AppTrackingTrasparency::AppTrackingTrasparencyKit>();
+    engine::ComponentRegistry::Register<GameManager>();
+    engine::ComponentRegistry::Register<DataPersistenceManager>();
+    engine::ComponentRegistry::Register<LevelManager>();
 }
 
 }  // namespace jetline

@@ -71,4 +71,27 @@ TEST_F(JetlineRun, QuitEventInAnInputFileEndsTheRun) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST_F(JetlineRun, TwoRunsWithOneDataDirectoryKeepTheProgress) {
+    // Going to the background saves; the next run starts from what was saved.
+    std::ofstream(dir / "pause.json") << R"([{"frame": 20, "type": "pause"}, {"frame": 21, "type": "resume"}])";
+    const std::string args = "--headless --frames 40 --input " + (dir / "pause.json").string() + " --data-dir " +
+                             dir.string();
+    auto first = Jetline(args);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("[info] Pause Save"), std::string::npos) << first.output;
+    const auto save = dir / "Game" / "game.json";
+    std::ifstream firstFile(save);
+    std::string firstText((std::istreambuf_iterator<char>(firstFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(firstText, R"({"Level":0,"Coins":0})");
+
+    // Progress made elsewhere (a later level, coins) is restored and saved back, not reset.
+    std::ofstream(save, std::ios::trunc) << R"({"Level":2,"Coins":40})";
+    auto second = Jetline(args);
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    std::ifstream secondFile(save);
+    std::string secondText((std::istreambuf_iterator<char>(secondFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(secondText, R"({"Level":2,"Coins":40})");
+    EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The service locator in the game scene as shipped, and the settings assets' defaults.
-#include "common/SceneFixture.h"
+#include "game/common/GameSceneFixture.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
@@ -11,17 +11,9 @@ namespace {
 
 using jetline::Dependencies;
 
-const std::string ASSETS = JETLINE_SOURCE_DIR "/assets";
-
-class DependenciesTest : public testing_support::SceneFixture {
+// The shipped game scene over a temporary data directory (its services write records there).
+class DependenciesTest : public testing_support::GameSceneFixture {
 protected:
-    DependenciesTest() {
-        jetline::GameTypes::Register();
-        engine::Resources::SetRoot(ASSETS);
-        auto source = std::make_shared<engine::FileSceneSource>();
-        EXPECT_TRUE(source->Load(ASSETS));
-        runtime.Scenes().SetSource(source);
-    }
     void LoadGameScene() {
         engine::SceneManager::LoadScene("GameScene");
         Frames(1);

@@ -1,0 +1,55 @@
+#include "game/flow/DataPersistenceManager.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PersistentData.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+
+namespace jetline {
+
+void DataPersistenceManager::Start() {
+    const std::string directory = (std::filesystem::path(engine::PersistentData::Path()) / DIRECTORY).string();
+    _gameDataHandler.emplace(directory, FILE_NAME);
+    _isInitialized = true;
+    LoadGame();
+    if (Dependencies::GameSettings()->AutoSave) StartRoutine(AutoSave());
+}
+
+void DataPersistenceManager::LoadGame() {
+    auto record = _gameDataHandler->Load<GameData>();
+    if (!record) {
+        NewGame();
+        return;
+    }
+    _data.Submit(std::make_shared<jetline::Data>(*record));
+}
+
+void DataPersistenceManager::NewGame() { _data.Submit(std::make_shared<jetline::Data>()); }
+
+void DataPersistenceManager::SaveGameData() {
+    if (!_gameDataHandler || !Dependencies::GameManager()) return;
+    _gameDataHandler->Save(GetGameData());
+}
+
+GameData DataPersistenceManager::GetGameData() const { return GameData(*Dependencies::GameManager()); }
+
+engine::Routine DataPersistenceManager::AutoSave() {
+    // The interval is read once: changing the setting later does not change it.
+    const double interval = Dependencies::GameSettings()->AutoSaveSeconds;
+    for (;;) {
+        co_await engine::WaitSeconds(interval);
+        if (!_gameDataHandler || !Dependencies::GameManager()) continue;  // nothing to save: skipped quietly
+        SaveGameData();
+        engine::Log::Info(AUTO_SAVE_LOG);
+    }
+}
+
+void DataPersistenceManager::OnApplicationPause(bool paused) {
+    if (!_isInitialized || !paused) return;
+    engine::Log::Info(PAUSE_SAVE_LOG);
+    SaveGameData();
+}
+
+}  // namespace jetline

@@ -1,0 +1,66 @@
+#pragma once
+// Reads and writes one record as a compact JSON file at a fixed path. Every failure is logged
+// and swallowed: the caller simply gets no record, and the game goes on.
+// Writes replace the file atomically, so a crash mid-save leaves the last record whole; a file
+// that could not be read as a record is kept as "<name>.damaged" before a save replaces it.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonFieldReader.h"
+#include "engine/scene/JsonFieldWriter.h"
+
+namespace jetline {
+
+class FileDataHandler {
+public:
+    static constexpr const char* LOAD_ERROR = "Error occurred when tryng to loada data from file: ";
+    static constexpr const char* SAVE_ERROR = "Error occurred when tryng to save data to file: ";
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+
+    FileDataHandler(std::string dirPath, std::string fileName);
+
+    // No record for a missing or empty file (silently) or a damaged one (with the load message).
+    template <class T>
+    std::optional<T> Load() {
+        auto document = ReadDocument();
+        if (!document) return std::nullopt;
+        T record;
+        engine::JsonFieldReader reader(*document, nullptr, nullptr);
+        reader.SetRequireAll(true);
+        record.VisitFields(reader);
+        reader.CheckUnknownMembers();
+        std::string problem = reader.Ok() ? std::string() : reader.Error();
+        if constexpr (requires { record.IsValid(); }) {
+            if (problem.empty() && !record.IsValid()) problem = "the record holds a value the game never writes";
+        }
+        if (!problem.empty()) {
+            ReportDamaged(problem);
+            return std::nullopt;
+        }
+        return record;
+    }
+
+    template <class T>
+    void Save(T data) {
+        nlohmann::ordered_json document = nlohmann::ordered_json::object();
+        engine::JsonFieldWriter writer(document, nullptr, nullptr);
+        data.VisitFields(writer);
+        Write(document.dump());
+    }
+
+    const std::string& FullPath() const { return _fullPath; }
+
+private:
+    std::optional<nlohmann::ordered_json> ReadDocument();
+    void ReportDamaged(const std::string& description);
+    void Write(const std::string& text);
+
+    std::string _dirPath;
+    std::string _fileName;
+    std::string _fullPath;
+    bool _damagedOnDisk = false;
+};
+
+}  // namespace jetline

@@ -1,0 +1,180 @@
+// The save file: its exact bytes, what counts as damaged, and a save that a crash can't tear.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/SceneFixture.h"
+#include "engine/core/Random.h"
+#include "engine/storage/AtomicFile.h"
+#include "game/flow/FileDataHandler.h"
+#include "game/flow/GameData.h"
+#include "game/flow/SerializableDictionary.h"
+
+namespace {
+
+using jetline::FileDataHandler;
+using jetline::GameData;
+
+class FileDataHandlerTest : public ::testing::Test {
+protected:
+    FileDataHandlerTest()
+        : dir(std::filesystem::temp_directory_path() / ("jetline-save-" + std::to_string(::getpid())) / "Game") {
+        std::filesystem::remove_all(dir.parent_path());
+    }
+    ~FileDataHandlerTest() override { std::filesystem::remove_all(dir.parent_path()); }
+    std::string Path() const { return (dir / "game.json").string(); }
+    void Write(const std::string& text) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(Path(), std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string Read(const std::string& path) const { return engine::AtomicFile::Read(path).value_or("<none>"); }
+
+    std::filesystem::path dir;
+    testing_support::LogCapture log;
+};
+
+TEST_F(FileDataHandlerTest, SavesExactlyTheCompactRecordCreatingItsDirectory) {
+    FileDataHandler handler(dir.string(), "game.json");
+    handler.Save(GameData(123456, 99999));
+    handler.Save(GameData(4, 250));  // no trace of the longer first record
+    EXPECT_EQ(Read(Path()), R"({"Level":4,"Coins":250})");
+    EXPECT_EQ(std::filesystem::file_size(Path()), 23u);
+    auto loaded = handler.Load<GameData>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Level, 4);
+    EXPECT_EQ(loaded->Coins, 250);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FileDataHandlerTest, MissingAndEmptyFilesGiveNoRecordSilently) {
+    FileDataHandler handler(dir.string(), "game.json");
+    EXPECT_FALSE(handler.Load<GameData>());
+    Write("");
+    EXPECT_FALSE(handler.Load<GameData>());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FileDataHandlerTest, AcceptsAByteOrderMark) {
+    Write("\xEF\xBB\xBF{\"Level\":2,\"Coins\":40}");
+    auto loaded = FileDataHandler(dir.string(), "game.json").Load<GameData>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Coins, 40);
+}
+
+TEST_F(FileDataHandlerTest, RecordsTheWriterCouldNotHaveMadeAreDamagedAndKeptAside) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"Level", "not valid JSON"},
+        {"{\"Level\":1}", "field 'Coins': missing"},
+        {"{\"Level\":1.5,\"Coins\":3}", "field 'Level': expected a whole number"},
+        {"{\"Level\":1,\"Coins\":\"3\"}", "field 'Coins': expected a whole number"},
+        {"{\"Level\":1,\"Coins\":4294967296}", "field 'Coins': expected a whole number (32-bit)"},
+        {"{\"Level\":-1,\"Coins\":3}", "a value the game never writes"},
+        {"{\"Level\":1,\"Coins\":3,\"Gems\":9}", "field 'Gems': no such field"},
+        {"[1, 2]", "expected an object"},
+    };
+    for (const auto& [text, why] : cases) {
+        log.Clear();
+        Write(text);
+        FileDataHandler handler(dir.string(), "game.json");
+        EXPECT_FALSE(handler.Load<GameData>()) << text;
+        ASSERT_EQ(log.Errors().size(), 1u) << text;
+        const std::string line = log.Errors()[0];
+        EXPECT_EQ(line.rfind("[error] Error occurred when tryng to loada data from file: " + Path() + "\n", 0), 0u)
+            << line;
+        EXPECT_NE(line.find(why), std::string::npos) << line;
+        handler.Save(GameData(0, 0));
+        EXPECT_EQ(Read(Path() + ".damaged"), text) << "the damaged record is kept beside the new one";
+        EXPECT_EQ(Read(Path()), R"({"Level":0,"Coins":0})");
+    }
+}
+
+TEST_F(FileDataHandlerTest, FailedWriteKeepsThePreviousFileAndLogsTheSaveMessage) {
+    FileDataHandler handler(dir.string(), "game.json");
+    handler.Save(GameData(3, 30));
+    std::filesystem::create_directories(Path() + ".tmp" + std::to_string(::getpid()));  // blocks the temp file
+    handler.Save(GameData(4, 40));
+    EXPECT_EQ(Read(Path()), R"({"Level":3,"Coins":30})");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("[error] Error occurred when tryng to save data to file: " + Path() + "\n", 0), 0u);
+}
+
+TEST_F(FileDataHandlerTest, SurvivesAProcessKilledAtRandomMomentsWhileSaving) {
+    // A child saves records 1, 2, 3, ... in a loop and is killed at seeded random moments.
+    // Each load after a kill must give a whole record: the last one written or the one before.
+    constexpr int KILLS = 40;
+    engine::RandomGenerator random(20261222);
+    int lastLevel = 0;
+    int torn = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            engine::Log::SetStderrEnabled(false);
+            FileDataHandler handler(dir.string(), "game.json");
+            auto previous = handler.Load<GameData>();
+            int level = previous ? previous->Level : 0;
+            for (;;) {
+                ++level;
+                handler.Save(GameData(level, level * 7));
+                // Tell the parent each record that is on disk.
+                if (::write(pipeFds[1], &level, sizeof level) != sizeof level) ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        ::usleep(static_cast<useconds_t>(random.Range(1000, 15000)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        int reported = lastLevel, value = 0;
+        while (::read(pipeFds[0], &value, sizeof value) == sizeof value) reported = value;
+        ::close(pipeFds[0]);
+
+        FileDataHandler reader(dir.string(), "game.json");
+        auto loaded = reader.Load<GameData>();
+        if (!loaded) {
+            ++torn;
+            continue;
+        }
+        // The child may have renamed one more record before it could report it.
+        EXPECT_GE(loaded->Level, reported) << "kill " << kill;
+        EXPECT_LE(loaded->Level, reported + 1) << "kill " << kill;
+        EXPECT_EQ(loaded->Coins, loaded->Level * 7) << "kill " << kill;
+        lastLevel = loaded->Level;
+    }
+    EXPECT_EQ(torn, 0) << "a kill left a file that does not load";
+    EXPECT_GT(lastLevel, KILLS) << "the children did save";
+    std::printf("[ crash test ] %d kills, last record level %d\n", KILLS, lastLevel);
+}
+
+TEST(SerializableDictionary, StoresKeysAndValuesInOrderAndRebuildsThem) {
+    jetline::SerializableDictionary<int, glm::vec4> colors;
+    colors[3] = {1, 0, 0, 1};
+    colors[1] = {0, 0, 1, 1};
+    colors.OnBeforeSerialize();
+    // Enumeration order of our map is by key.
+    EXPECT_EQ(colors.Keys(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(colors.Values()[1], glm::vec4(1, 0, 0, 1));
+    colors.clear();
+    colors.OnAfterDeserialize();
+    EXPECT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors.at(3), glm::vec4(1, 0, 0, 1));
+}
+
+TEST(SerializableDictionary, ListsOfDifferentLengthsAreReportedAndPairedByPosition) {
+    testing_support::LogCapture log;
+    jetline::SerializableDictionary<int, int> table;
+    nlohmann::ordered_json stored = {{"_keys", {1, 2, 3}}, {"_values", {10, 20}}};
+    engine::JsonFieldReader reader(stored, nullptr, nullptr);
+    table.VisitFields(reader);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(2), 20);
+    EXPECT_TRUE(log.Contains("[error] Tried to deserialize a SerializableDictionary with 3 keys and 2 values"));
+}
+
+}  // namespace
