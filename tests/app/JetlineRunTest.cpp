@@ -59,6 +59,19 @@ TEST_F(JetlineRun, BadArgumentsAndInputFilesExitWithCodeTwoAndOneLine) {
     }
 }
 
+TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
+    const auto file = dir / "run.log";
+    auto run = Jetline("--headless --dev --frames 5 --fixed-dt 0.02 --data-dir " + dir.string() + " --log-file " +
+                       file.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[info] Total Levels: 3\n"), std::string::npos) << text;
+    auto unwritable = Jetline("--headless --frames 1 --log-file /nonexistent/dir/run.log");
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.output.find("[error] Cannot open log file"), std::string::npos);
+}
+
 TEST_F(JetlineRun, HelpNamesTheSceneOption) {
     auto run = Jetline("--help");
     EXPECT_EQ(run.exitCode, 0);
