@@ -210,6 +210,11 @@ void WindowPlatform::PollEvents(Runtime& runtime) {
     // Whatever the event filter heard off the main thread.
     if (_terminating) Application::Quit();
     UpdatePause(runtime);
+    // The game may hide the pointer (a debug setting); follow it when it changes.
+    if (Application::CursorVisible() != _cursorShown) {
+        _cursorShown = Application::CursorVisible();
+        SDL_ShowCursor(_cursorShown ? SDL_ENABLE : SDL_DISABLE);
+    }
     _script.ForFrame(Time::FrameCount(), [&](const InputEvent& e) { ApplyInputEvent(runtime, e); });
 }
 

@@ -73,6 +73,7 @@ private:
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    bool _cursorShown = true;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<OverlayRenderer> _overlay;
     std::unique_ptr<FrameTimeReadout> _readout;
