@@ -56,19 +56,37 @@ Runtime& Runtime::Get() {
 
 int Runtime::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int token = _nextHookToken++;
-    _hooks.push_back({token, phase, std::move(hook)});
+    // A hook added by a running hook joins after the walk: the list must not move under it.
+    (_runningHooks ? _addedHooks : _hooks).push_back({token, phase, std::move(hook)});
+    _hooksChanged = _hooksChanged || _runningHooks;
     return token;
 }
 
 void Runtime::RemovePhaseHook(int token) {
-    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [&](const HookEntry& e) { return e.token == token; }),
+    for (auto* list : {&_hooks, &_addedHooks}) {
+        for (auto& entry : *list) {
+            if (entry.token == token) entry.token = 0;  // dropped once no walk runs
+        }
+    }
+    _hooksChanged = true;
+    if (!_runningHooks) CompactHooks();
+}
+
+void Runtime::CompactHooks() {
+    for (auto& entry : _addedHooks) _hooks.push_back(std::move(entry));
+    _addedHooks.clear();
+    _hooks.erase(std::remove_if(_hooks.begin(), _hooks.end(), [](const HookEntry& e) { return e.token == 0; }),
                  _hooks.end());
+    _hooksChanged = false;
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    for (std::size_t i = 0; i < _hooks.size(); ++i) {
-        if (_hooks[i].phase == phase) Guard::Invoke("frame hook", _hooks[i].hook);
+    _runningHooks = true;
+    for (auto& entry : _hooks) {
+        if (entry.phase == phase && entry.token != 0) Guard::Invoke("frame hook", entry.hook);
     }
+    _runningHooks = false;
+    if (_hooksChanged) CompactHooks();
 }
 
 void Runtime::Step(float realElapsed) {

@@ -114,7 +114,12 @@ private:
     // Freed components stay allocated until the lists above have dropped their raw pointers.
     std::vector<std::shared_ptr<Component>> _freedComponents;
 
+    void CompactHooks();
+
     std::vector<HookEntry> _hooks;
+    std::vector<HookEntry> _addedHooks;
+    bool _runningHooks = false;
+    bool _hooksChanged = false;
     int _nextHookToken = 1;
     std::uint64_t _nextCreationOrder = 1;
     long long _framesRun = 0;

@@ -199,3 +199,25 @@ TEST_F(RuntimeTest, PointerStateLastsOneFrameForDownAndUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class PhaseHookTest : public testing_support::SceneFixture {};
+
+TEST_F(PhaseHookTest, HooksAddedOrRemovedByAHookTakeEffectFromTheNextFrame) {
+    std::vector<std::string> calls;
+    int second = 0;
+    int first = runtime.AddPhaseHook(engine::FramePhase::TWEENS, [&] {
+        calls.push_back("first");
+        if (second == 0) {
+            // Enough hooks to move a growing list: the running one must not move with it.
+            for (int i = 0; i < 64; ++i) runtime.AddPhaseHook(engine::FramePhase::RENDER, [] {});
+            second = runtime.AddPhaseHook(engine::FramePhase::TWEENS, [&] { calls.push_back("second"); });
+            runtime.RemovePhaseHook(first);
+        }
+    });
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
