@@ -107,7 +107,7 @@ void JsonFieldReader::Field(std::string_view name, AssetRefBase& value) {
         return;
     }
     auto asset = _assets ? _assets(*v) : nullptr;
-    if (!asset) return Fail(name, fmt::format("asset {} could not be found", v->dump()));
+    if (!asset) return Fail(name, fmt::format("asset {} could not be loaded", v->dump()));
     if (!value.SetAsset(asset)) return Fail(name, fmt::format("asset {} is of the wrong type", v->dump()));
 }
 

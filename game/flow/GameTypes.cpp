@@ -15,6 +15,7 @@
 #include "game/feedback/HapticManager.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
+#include "kit/Core/OrvikGameKitSettings.h"
 #include "kit/Facebook/FacebookKit.h"
 #include "kit/Firebase/FirebaseKit.h"
 
@@ -27,6 +28,7 @@ void GameTypes::Register() {
     engine::AssetRegistry::Register<LevelSettings>();
     engine::AssetRegistry::Register<SceneSettings>();
     engine::AssetRegistry::Register<ColorSettings>();
+    engine::AssetRegistry::Register<OrvikGameKit::Core::OrvikGameKitSettings>();
     engine::ComponentRegistry::Register<Dependencies>();
     engine::ComponentRegistry::Register<HapticManager>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();

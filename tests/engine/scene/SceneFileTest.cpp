@@ -136,7 +136,7 @@ TEST_F(SceneFileTest, RefusesMalformedFilesWithOneLineAndLeavesNothingBehind) {
          "object 'B' (id 4): id 4 is used twice"},
         {"missing asset",
          R"({"objects": [{"name": "A", "components": [{"type": "LinkHolder", "fields": {"Tuning": "settings/../../x"}}]}]})",
-         "field 'Tuning': asset \"settings/../../x\" could not be found"},
+         "field 'Tuning': asset \"settings/../../x\" could not be loaded"},
         {"bad child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
          "object 'B', component 'Nope': no such component type"},
     };
