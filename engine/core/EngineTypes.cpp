@@ -5,7 +5,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -16,6 +21,11 @@ void EngineTypes::Register() {
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshRenderer>();
     ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<RectTransform>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<EventTrigger>();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/physics/TriggerSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,8 @@ Runtime::Runtime() {
     Input::Reset();
     _scenes = std::make_unique<SceneManager>();
     _triggers = std::make_unique<TriggerSystem>();
+    _eventSystem = std::make_unique<EventSystem>();
+    AddPhaseHook(FramePhase::UI_EVENTS, [this] { _eventSystem->Process(); });
     _updateList.reserve(1024);
     _startQueue.reserve(256);
     _startingNow.reserve(256);

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Component;
+class EventSystem;
 class GameObject;
 class Object;
 class Platform;
@@ -57,6 +58,8 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
     TriggerSystem& Triggers() { return *_triggers; }
+    // The UI's pointer events and its list of shown canvases.
+    EventSystem& GetEventSystem() { return *_eventSystem; }
 
     // Per-frame work of other layers (tweens, UI events, animators, the renderer).
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
@@ -99,6 +102,7 @@ private:
     RoutineScheduler _routines;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<TriggerSystem> _triggers;
+    std::unique_ptr<EventSystem> _eventSystem;
     Platform* _platform = nullptr;
 
     std::vector<Component*> _updateList;      // sorted by (ExecutionOrder, creation order)

@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/FrameTimeReadout.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
@@ -108,6 +109,7 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 
     _renderer = std::make_unique<Renderer>();
     _overlay = std::make_unique<OverlayRenderer>();
+    _canvasRenderer = std::make_unique<CanvasRenderer>();
     _readout = std::make_unique<FrameTimeReadout>();
     if (!_renderer->Initialize(error) || !_overlay->Initialize(error)) return false;
 
@@ -123,6 +125,7 @@ WindowPlatform::~WindowPlatform() {
     if (_filterInstalled) SDL_SetEventFilter(_previousFilter, _previousFilterData);
     // GL objects go while their context is still current.
     _readout.reset();
+    _canvasRenderer.reset();
     _overlay.reset();
     _renderer.reset();
     if (_context) SDL_GL_DeleteContext(_context);
@@ -228,6 +231,7 @@ void WindowPlatform::Present(Runtime& runtime) {
         return;
     }
     _renderer->Render(runtime, _drawableWidth, _drawableHeight);
+    _canvasRenderer->Render(runtime, *_overlay, _drawableWidth, _drawableHeight);
     if (Application::IsDevelopmentBuild()) _readout->Draw(*_overlay, _drawableWidth, _drawableHeight);
     if (_screenshotPath) {
         std::string error;

@@ -1,9 +1,10 @@
 #pragma once
-// The window backend: an SDL2 window with a GLES 3.0 context, the scene Renderer and the
-// screen-space overlay. Feeds the mouse (the primary pointer), the screen size and
-// pause/resume into the engine in step 2, draws and presents in step 10, and paces frames to
-// Application::TargetFrameRate(). Created by the app (Create) and set on the Runtime; it must
-// outlive every Step and goes before SDL is shut down. One per process.
+// The window backend: an SDL2 window with a GLES 3.0 context, the scene Renderer, the
+// canvases of the screen-space UI and the overlay they draw through. Feeds the mouse (the
+// primary pointer), the screen size and pause/resume into the engine in step 2, draws and
+// presents in step 10, and paces frames to Application::TargetFrameRate(). Created by the app
+// (Create) and set on the Runtime; it must outlive every Step and goes before SDL is shut
+// down. One per process.
 // Under SDL_VIDEODRIVER=offscreen it renders with no display at all (tests, CI screenshots).
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class CanvasRenderer;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
@@ -54,6 +56,7 @@ public:
     int DrawableWidth() const { return _drawableWidth; }
     int DrawableHeight() const { return _drawableHeight; }
     Renderer& GetRenderer() { return *_renderer; }
+    CanvasRenderer& GetCanvasRenderer() { return *_canvasRenderer; }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -76,6 +79,7 @@ private:
     bool _cursorShown = true;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<OverlayRenderer> _overlay;
+    std::unique_ptr<CanvasRenderer> _canvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
     InputScript _script;
     std::optional<std::string> _screenshotPath;

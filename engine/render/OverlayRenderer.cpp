@@ -7,6 +7,7 @@ namespace engine {
 OverlayRenderer::~OverlayRenderer() {
     if (_quad) glDeleteBuffers(1, &_quad);
     if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_white) glDeleteTextures(1, &_white);
 }
 
 bool OverlayRenderer::Initialize(std::string& error) {
@@ -24,6 +25,14 @@ bool OverlayRenderer::Initialize(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Draws textured rectangles in screen pixels (origin bottom-left) over the finished 3D frame:
-// the frame-time readout today, the screen-space UI later. Owned by the window backend next
-// to the Renderer, with the same GL-context lifetime.
+// Draws textured and flat-coloured rectangles in screen pixels (origin bottom-left) over the
+// finished 3D frame: the screen-space UI and the frame-time readout. Owned by the window
+// backend next to the Renderer, with the same GL-context lifetime.
 #include <string>
 
 #include <epoxy/gl.h>
@@ -23,12 +23,15 @@ public:
     void Begin(int width, int height);
     // `rect` is x, y, width, height in pixels; the texture's straight alpha is blended.
     void DrawTexture(GLuint texture, const glm::vec4& rect, const glm::vec4& tint);
+    // A flat rectangle in straight-alpha `color` (the same program, over a white texel).
+    void DrawRect(const glm::vec4& rect, const glm::vec4& color) { DrawTexture(_white, rect, color); }
     void End();
 
 private:
     ShaderProgram _program;
     GLuint _vao = 0;
     GLuint _quad = 0;
+    GLuint _white = 0;
     GLint _rectUniform = -1, _screenUniform = -1, _tintUniform = -1, _textureUniform = -1;
 };
 

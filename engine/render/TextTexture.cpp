@@ -12,12 +12,14 @@ TextTexture::~TextTexture() {
 }
 
 bool TextTexture::SetText(Font& font, std::string_view text) {
-    if (_texture && text == _text) return true;
+    if (_texture && text == _text && &font == _font) return true;
     _text.assign(text);
+    _font = &font;
     if (_text.empty()) {
         _width = _height = 0;
         return true;
     }
+    ++_renderCount;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font.Handle(), _text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return false;
     // RGBA32 is R, G, B, A in memory on every byte order, which is what GL_RGBA reads.

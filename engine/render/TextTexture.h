@@ -1,6 +1,6 @@
 #pragma once
 // One line of text rendered by SDL2_ttf into a GL texture. It re-renders only when handed a
-// different text, so a label that does not change costs nothing per frame. Owned by the
+// different text or font, so a label that does not change costs nothing per frame. Owned by the
 // thing that shows the text; needs the GL context for its whole life.
 #include <string>
 #include <string_view>
@@ -23,12 +23,16 @@ public:
     GLuint Texture() const { return _texture; }
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // How many times the text was rasterised, for checks that a steady label is not.
+    int RenderCount() const { return _renderCount; }
 
 private:
     std::string _text;
+    const Font* _font = nullptr;
     GLuint _texture = 0;
     int _width = 0;
     int _height = 0;
+    int _renderCount = 0;
 };
 
 }  // namespace engine
