@@ -44,6 +44,11 @@ public:
     const Transform& GetTransform() const { return _transform; }
     Scene* GetScene() const { return _scene; }
 
+    // Transient: built at run time by a component for its own drawing (a beam's body, a
+    // rope's segments). Scene files and copies leave it out, since its maker builds it anew.
+    bool IsTransient() const { return _transient; }
+    void SetTransient(bool transient) { _transient = transient; }
+
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -108,6 +113,7 @@ private:
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
+    bool _transient = false;
     Transform _transform;
     Scene* _scene = nullptr;
     std::vector<std::shared_ptr<Component>> _components;

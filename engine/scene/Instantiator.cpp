@@ -46,7 +46,8 @@ GameObject* CopyTree(const GameObject& original, Scene& scene, Transform* parent
         map.components.emplace_back(component.get(), raw);
     }
     for (Transform* child : original.GetTransform().Children()) {
-        if (!child->GetGameObject().IsDestroyed()) CopyTree(child->GetGameObject(), scene, &t, map);
+        const GameObject& c = child->GetGameObject();
+        if (!c.IsDestroyed() && !c.IsTransient()) CopyTree(c, scene, &t, map);
     }
     return copy;
 }

@@ -218,7 +218,9 @@ struct Saver {
 
     static void Walk(GameObject& object, const std::function<void(GameObject&)>& fn) {
         fn(object);
-        for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), fn);
+        for (Transform* child : object.GetTransform().Children()) {
+            if (!child->GetGameObject().IsTransient()) Walk(child->GetGameObject(), fn);
+        }
     }
 
     void AssignIds(const std::vector<GameObject*>& roots) {
@@ -303,11 +305,11 @@ struct Saver {
             }
             out["components"] = std::move(list);
         }
-        if (t.ChildCount() > 0) {
-            Json children = Json::array();
-            for (Transform* child : t.Children()) children.push_back(Write(child->GetGameObject()));
-            out["children"] = std::move(children);
+        Json children = Json::array();
+        for (Transform* child : t.Children()) {
+            if (!child->GetGameObject().IsTransient()) children.push_back(Write(child->GetGameObject()));
         }
+        if (!children.empty()) out["children"] = std::move(children);
         return out;
     }
 
@@ -356,6 +358,7 @@ nlohmann::ordered_json SceneFile::Save(const std::vector<GameObject*>& roots) {
 nlohmann::ordered_json SceneFile::Save(const Scene& scene) {
     std::vector<GameObject*> roots;
     scene.GetRootGameObjects(roots);
+    std::erase_if(roots, [](const GameObject* root) { return root->IsTransient(); });
     return Save(roots);
 }
 

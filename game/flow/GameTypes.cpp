@@ -18,11 +18,13 @@
 #include "kit/Core/OrvikGameKitSettings.h"
 #include "kit/Facebook/FacebookKit.h"
 #include "kit/Firebase/FirebaseKit.h"
+#include "packages/PackageTypes.h"
 
 namespace jetline {
 
 void GameTypes::Register() {
     engine::EngineTypes::Register();
+    packages::PackageTypes::Register();
     engine::AssetRegistry::Register<GameSettings>();
     engine::AssetRegistry::Register<DebugSettings>();
     engine::AssetRegistry::Register<LevelSettings>();

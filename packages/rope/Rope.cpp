@@ -1,0 +1,226 @@
+#include "packages/rope/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace rope {
+namespace {
+
+constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+
+// The turn that takes the unit cylinder's axis (y) onto `direction` (unit length).
+glm::quat AlongY(const glm::vec3& direction) {
+    const float d = glm::dot(UP, direction);
+    if (d < -0.9999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec3 axis = glm::cross(UP, direction);
+    return glm::normalize(glm::quat(1.0f + d, axis.x, axis.y, axis.z));
+}
+
+}  // namespace
+
+void Rope::SetTarget(engine::Transform* target) {
+    _target = target ? &target->GetGameObject() : nullptr;
+    // Before its first step the hose has no shape worth keeping: lay it out to the new end.
+    if (!_simulated && !_points.empty()) LayOut();
+}
+
+engine::Transform* Rope::Target() const {
+    engine::GameObject* object = _target.Get();
+    return object ? &object->GetTransform() : nullptr;
+}
+
+void Rope::SetDamping(float damping) {
+    _damping = std::isfinite(damping) ? std::clamp(damping, 0.0f, 1.0f) : 0.0f;
+}
+
+void Rope::SetWidth(float width) {
+    _width = std::isfinite(width) ? std::max(width, 0.0f) : 0.0f;
+    if (_simulated) Draw();
+}
+
+void Rope::SetColor(const glm::vec4& color) {
+    _color = color;
+    for (auto& segment : _segments) {
+        if (auto* mesh = segment.Get()) mesh->SetColor(color);
+    }
+}
+
+void Rope::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_target", _target);
+    v.Field("_segmentCount", _segmentCount);
+    v.Field("_restLength", _restLength);
+    v.Field("_gravity", _gravity);
+    v.Field("_damping", _damping);
+    v.Field("_iterations", _iterations);
+    v.Field("_width", _width);
+    v.Field("_color", _color);
+}
+
+void Rope::Validate() {
+    const std::string& name = GetGameObject().Name();
+    if (_segmentCount < 1 || _segmentCount > MAX_SEGMENTS) {
+        const int used = std::clamp<int>(_segmentCount, 1, MAX_SEGMENTS);
+        engine::Log::Error(fmt::format("Rope on '{}': segment count {} is outside 1..{}; using {}.", name,
+                                       _segmentCount, MAX_SEGMENTS, used));
+        _segmentCount = used;
+    }
+    if (!std::isfinite(_restLength) || _restLength <= 0.0f) {
+        engine::Log::Error(fmt::format("Rope on '{}': rest length {} is not above 0; using 1.", name, _restLength));
+        _restLength = 1.0f;
+    }
+    if (_iterations < 1 || _iterations > MAX_ITERATIONS) {
+        const int used = std::clamp<int>(_iterations, 1, MAX_ITERATIONS);
+        engine::Log::Error(fmt::format("Rope on '{}': {} constraint iterations is outside 1..{}; using {}.", name,
+                                       _iterations, MAX_ITERATIONS, used));
+        _iterations = used;
+    }
+    if (!std::isfinite(_damping) || _damping < 0.0f || _damping > 1.0f) {
+        engine::Log::Error(fmt::format("Rope on '{}': damping {} is outside 0..1; using 0.05.", name, _damping));
+        _damping = 0.05f;
+    }
+    if (!std::isfinite(_gravity.x) || !std::isfinite(_gravity.y) || !std::isfinite(_gravity.z)) {
+        engine::Log::Error(fmt::format("Rope on '{}': gravity is not a finite vector; using (0, -9.81, 0).", name));
+        _gravity = {0.0f, -9.81f, 0.0f};
+    }
+    SetWidth(_width);
+}
+
+void Rope::Awake() {
+    Validate();
+    const std::size_t count = static_cast<std::size_t>(_segmentCount);
+    _points.assign(count + 1, glm::vec3(0.0f));
+    _previous.assign(count + 1, glm::vec3(0.0f));
+
+    // A root of its own, at the origin, so segment poses are world poses whatever the
+    // rope's object is parented to or scaled by.
+    engine::GameObject* holder = engine::GameObject::Create(SEGMENTS_NAME, GetGameObject().GetScene());
+    holder->SetTransient(true);
+    _holder = holder;
+    _segments.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::GameObject* object = engine::GameObject::Create("Segment", holder->GetScene());
+        object->SetTransient(true);
+        object->GetTransform().SetParent(&holder->GetTransform(), false);
+        auto* mesh = object->AddComponent<engine::MeshRenderer>();
+        mesh->SetPrimitive(engine::PrimitiveType::CYLINDER);
+        mesh->SetColor(_color);
+        _segments.emplace_back(mesh);
+    }
+    LayOut();
+    Draw();
+}
+
+void Rope::OnEnable() {
+    if (auto* holder = _holder.Get()) holder->SetActive(true);
+    // Its ends may have gone anywhere while it was off; a stale shape would snap across.
+    _simulated = false;
+}
+
+void Rope::OnDisable() {
+    if (auto* holder = _holder.Get()) holder->SetActive(false);
+}
+
+void Rope::OnDestroy() {
+    if (auto* holder = _holder.Get()) engine::GameObject::Destroy(holder);
+    _holder = nullptr;
+    _segments.clear();
+}
+
+void Rope::LateUpdate() {
+    const float dt = std::min(engine::Time::DeltaTime(), MAX_STEP);
+    if (!(dt > 0.0f)) return;  // time scale 0: the hose stands still with everything else
+    if (!_simulated) {
+        LayOut();
+        _lastStep = dt;
+        _simulated = true;
+    }
+    Simulate(dt);
+    Draw();
+}
+
+// Hangs the hose as a V from end to end, its two arms together as long as the rope, so every
+// segment starts at its rest length and the first steps only relax the V into a curve.
+void Rope::LayOut() {
+    const glm::vec3 start = GetTransform().Position();
+    const float g = glm::length(_gravity);
+    const glm::vec3 down = g > 1e-6f ? _gravity / g : -UP;
+    const engine::Transform* target = Target();
+    const glm::vec3 end = target ? target->Position() : start + down * _restLength;
+    const float chord = glm::length(end - start);
+    const float half = _restLength * 0.5f;
+    const float sag = chord < _restLength ? std::sqrt(half * half - chord * chord * 0.25f) : 0.0f;
+    const std::size_t n = _points.size() - 1;
+    for (std::size_t i = 0; i <= n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        _points[i] = start + (end - start) * t + down * (sag * (1.0f - std::abs(2.0f * t - 1.0f)));
+        _previous[i] = _points[i];
+    }
+}
+
+void Rope::Simulate(float dt) {
+    // Verlet with the previous step's length folded in, so an uneven frame rate keeps speeds.
+    const float carry = (dt / _lastStep) * std::pow(1.0f - _damping, dt * 60.0f);
+    const glm::vec3 fall = _gravity * (dt * dt);
+    for (std::size_t i = 0; i < _points.size(); ++i) {
+        const glm::vec3 velocity = (_points[i] - _previous[i]) * carry;
+        _previous[i] = _points[i];
+        _points[i] += velocity + fall;
+    }
+    _lastStep = dt;
+    Pin();
+    for (int k = 0; k < _iterations; ++k) SatisfyLengths();
+}
+
+void Rope::Pin() {
+    _points.front() = GetTransform().Position();
+    if (const engine::Transform* target = Target()) _points.back() = target->Position();
+}
+
+void Rope::SatisfyLengths() {
+    const float rest = SegmentLength();
+    const std::size_t last = _points.size() - 1;
+    const bool endPinned = Target() != nullptr;
+    for (std::size_t i = 0; i < last; ++i) {
+        glm::vec3& a = _points[i];
+        glm::vec3& b = _points[i + 1];
+        const glm::vec3 delta = b - a;
+        const float length = glm::length(delta);
+        if (length < 1e-7f) continue;
+        // Pinned ends do not give: the free side takes the whole correction.
+        const float wa = i == 0 ? 0.0f : 1.0f;
+        const float wb = i + 1 == last && endPinned ? 0.0f : 1.0f;
+        const float total = wa + wb;
+        if (total == 0.0f) continue;
+        const glm::vec3 correction = delta * ((length - rest) / (length * total));
+        a += correction * wa;
+        b -= correction * wb;
+    }
+}
+
+void Rope::Draw() {
+    // A little overlap closes the gaps that flat cylinder ends leave at a bend.
+    const float overlap = _width * 0.5f;
+    for (std::size_t i = 0; i < _segments.size(); ++i) {
+        engine::MeshRenderer* mesh = _segments[i].Get();
+        if (!mesh) continue;
+        const glm::vec3 a = _points[i], b = _points[i + 1];
+        const glm::vec3 delta = b - a;
+        const float length = glm::length(delta);
+        const glm::vec3 direction = length > 1e-6f ? delta / length : -UP;
+        engine::Transform& t = mesh->GetTransform();
+        t.SetLocalPosition((a + b) * 0.5f);
+        t.SetLocalRotation(AlongY(direction));
+        t.SetLocalScale({_width, (length + overlap) * 0.5f, _width});
+    }
+}
+
+}  // namespace rope

@@ -1,0 +1,102 @@
+#pragma once
+// Rope: a hanging hose simulated with verlet points between two transforms.
+//
+// What it is for: the followers' hoses. One end sits at the rope's own object, the other is
+// attached to a target transform the game sets (SetTarget); in between, N segments of equal
+// rest length sag under gravity, swing, and are pulled along when either end moves. Drawn as
+// a chain of cylinders, one per segment.
+// Depends on: engine (components, transforms, handles, time, MeshRenderer, log).
+// Ownership: the rope owns its drawn segments (transient objects it builds itself, never saved
+// in scene files, destroyed with the rope). It holds its target by handle only: a destroyed
+// target leaves the far end hanging free, never dangling.
+// Timing: it steps in LateUpdate, after the game's per-frame movement (ExecutionOrder 200, so
+// after components like Follow that move an end point late), by game time: at time scale 0 it
+// stands still; a long frame is cut to MAX_STEP so a hitch cannot blow it up.
+// Limits: no collisions (it passes through the floor and the runners), no stretching stiffness
+// beyond its constraint iterations (pulled apart further than its rest length, it stretches
+// evenly), no twisting.
+// It does not: break, change its segment count while running, or move either end's objects.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace rope {
+
+// A verlet hose from its own object to a target transform. Lives on the hose's start object,
+// owned by it like any component; its segment objects live and die with it.
+class Rope final : public engine::Component {
+    JETLINE_COMPONENT("Rope")
+public:
+    static constexpr int MAX_SEGMENTS = 64;
+    static constexpr int MAX_ITERATIONS = 50;
+    static constexpr float MAX_STEP = 1.0f / 30.0f;
+    static constexpr int EXECUTION_ORDER = 200;
+    static constexpr const char* SEGMENTS_NAME = "RopeSegments";
+
+    int ExecutionOrder() const override { return EXECUTION_ORDER; }
+
+    // The far end's transform (nullptr: hang free). A destroyed target reads as none.
+    void SetTarget(engine::Transform* target);
+    engine::Transform* Target() const;
+
+    int SegmentCount() const { return _segmentCount; }
+    float RestLength() const { return _restLength; }
+    float SegmentLength() const { return _restLength / static_cast<float>(_segmentCount); }
+    const glm::vec3& Gravity() const { return _gravity; }
+    void SetGravity(const glm::vec3& gravity) { _gravity = gravity; }
+    // Share of the points' speed lost per 1/60 s (0: swings for ever, 1: no swing at all).
+    float Damping() const { return _damping; }
+    void SetDamping(float damping);
+    int Iterations() const { return _iterations; }
+    float Width() const { return _width; }
+    void SetWidth(float width);
+    const glm::vec4& Color() const { return _color; }
+    void SetColor(const glm::vec4& color);
+
+    // World positions of the segment ends: SegmentCount() + 1 points, start first.
+    const std::vector<glm::vec3>& Points() const { return _points; }
+    // The drawn segments, start first (empty before Awake).
+    const std::vector<engine::Ref<engine::MeshRenderer>>& Segments() const { return _segments; }
+
+    // Fields: "_target" (a scene object), "_segmentCount", "_restLength", "_gravity",
+    // "_damping", "_iterations", "_width", "_color".
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Validate();
+    void LayOut();
+    void Simulate(float dt);
+    void Pin();
+    void SatisfyLengths();
+    void Draw();
+
+    engine::Ref<engine::GameObject> _target;
+    std::int32_t _segmentCount = 12;
+    float _restLength = 3.0f;
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+    float _damping = 0.05f;
+    std::int32_t _iterations = 8;
+    float _width = 0.12f;
+    glm::vec4 _color{0.2f, 0.2f, 0.22f, 1.0f};
+
+    std::vector<glm::vec3> _points;
+    std::vector<glm::vec3> _previous;
+    std::vector<engine::Ref<engine::MeshRenderer>> _segments;
+    engine::Ref<engine::GameObject> _holder;
+    float _lastStep = 0.0f;
+    bool _simulated = false;  // false: the next step lays the hose out afresh
+};
+
+}  // namespace rope
