@@ -2,7 +2,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "render/RenderFixture.h"
 
 // Counts C++ heap allocations while armed. Replacing the global operator new covers this
@@ -52,4 +58,47 @@ TEST_F(SteadyFrame, RenderingAllocatesNothing) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(window->GetRenderer().LastFrame().meshes, 200);
+}
+
+// A shown screen that does not change: its images are redrawn and its texts reused, not
+// rasterised again, while the pointer comes and goes over a button (no click handler runs).
+TEST_F(SteadyFrame, DrawingAndTouchingTheUIAllocatesNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    MakeCamera({0, 6, -12}, {0, 0, 20});
+    auto* canvas = Make("Hud")->AddComponent<engine::Canvas>();
+    engine::Button* button = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* row = Make("Row", &canvas->GetGameObject());
+        auto* rect = row->AddComponent<engine::RectTransform>();
+        rect->SetAnchoredPosition({0.0f, 300.0f * (i - 2)});
+        rect->SetSizeDelta({800, 200});
+        if (i == 0) {
+            button = row->AddComponent<engine::Button>();
+        } else {
+            row->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.6f});
+        }
+        auto* label = Make("Label", row)->AddComponent<engine::Text>();
+        label->SetText(i == 0 ? "NEXT" : "Level 12");
+    }
+    Frames(3);
+    // Scripted up front: queueing an event is itself an allocation. (54, 150) from the top
+    // is on the button.
+    engine::InputScript script;
+    const long long next = engine::Time::FrameCount() + 1;
+    script.Add({next + 1, engine::InputEvent::Type::DOWN, 54, 150});
+    script.Add({next + 5, engine::InputEvent::Type::UP, 54, 150});
+    window->SetInputScript(std::move(script));
+    g_allocations = 0;
+    g_counting = true;
+    Frames(4);
+    const bool pressed = button->IsPressed();
+    Frames(4);
+    g_counting = false;
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(window->GetCanvasRenderer().LastFrame().texts, 4);
+    EXPECT_EQ(window->GetCanvasRenderer().LastFrame().rasterised, 0);
 }
