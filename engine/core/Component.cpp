@@ -9,6 +9,8 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnAnimatorMove() { ComponentLifecycle::NoteAnimatorMoveUnhandled(); }
+
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }

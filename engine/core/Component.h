@@ -81,7 +81,10 @@ protected:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
-    virtual void OnAnimatorMove() {}
+    // A component that overrides this takes over its animator's root-motion step (it reads
+    // Animator::DeltaPosition and moves the object itself); the base body tells the animator
+    // that nobody did, so it applies the step on its own.
+    virtual void OnAnimatorMove();
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationPause(bool) {}

@@ -50,7 +50,11 @@ void ComponentLifecycle::Start(Component& c) {
 
 void ComponentLifecycle::Update(Component& c) { Call(c, "Update", [&] { c.Update(); }); }
 void ComponentLifecycle::LateUpdate(Component& c) { Call(c, "LateUpdate", [&] { c.LateUpdate(); }); }
-void ComponentLifecycle::AnimatorMove(Component& c) { Call(c, "OnAnimatorMove", [&] { c.OnAnimatorMove(); }); }
+bool ComponentLifecycle::AnimatorMove(Component& c) {
+    _animatorMoveUnhandled = false;
+    Call(c, "OnAnimatorMove", [&] { c.OnAnimatorMove(); });
+    return !_animatorMoveUnhandled;
+}
 void ComponentLifecycle::TriggerEnter(Component& c, Collider& other) {
     Call(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
 }

@@ -13,7 +13,9 @@ public:
     static void Start(Component& c);
     static void Update(Component& c);
     static void LateUpdate(Component& c);
-    static void AnimatorMove(Component& c);
+    // True when the component handled the root-motion step (it overrides OnAnimatorMove).
+    static bool AnimatorMove(Component& c);
+    static void NoteAnimatorMoveUnhandled() { _animatorMoveUnhandled = true; }
     static void TriggerEnter(Component& c, Collider& other);
     static void TriggerExit(Component& c, Collider& other);
     static void ApplicationPause(Component& c, bool paused);
@@ -25,6 +27,9 @@ public:
     static void SetInStartQueue(Component& c, bool value) { c._inStartQueue = value; }
     static void Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order);
     static void SetCreationOrder(Component& c, std::uint64_t order) { c._creationOrder = order; }
+
+private:
+    static inline bool _animatorMoveUnhandled = false;
 };
 
 }  // namespace engine

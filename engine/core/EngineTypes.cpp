@@ -1,5 +1,6 @@
 #include "engine/core/EngineTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 void EngineTypes::Register() {
+    ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<BoxCollider>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<Camera>();

@@ -35,6 +35,9 @@ protected:
     void Start() override { Record("Start"); }
     void Update() override { Record("Update"); }
     void LateUpdate() override { Record("LateUpdate"); }
+    // Overriding it takes an animator's root-motion step over, which only matters on an
+    // object with an Animator.
+    void OnAnimatorMove() override { Record("OnAnimatorMove"); }
     void OnTriggerEnter(engine::Collider& other) override { Record("Enter(" + other.GetGameObject().Name() + ")"); }
     void OnTriggerExit(engine::Collider& other) override { Record("Exit(" + other.GetGameObject().Name() + ")"); }
     void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }

@@ -1,0 +1,120 @@
+#pragma once
+// Plays a small state machine of clips on its object: named bool and trigger parameters
+// drive transitions between states, and the state that plays moves the object (root motion).
+// A component like any other: its object owns it. While active and enabled it is evaluated
+// by the AnimatorSystem in step 7 of every frame.
+//
+// The rules, per frame (step 7), for every active animator in creation order:
+//  - Transitions: those from "ANY" first, then those from the current state, in list order;
+//    the first whose conditions all hold (and whose exit time has come) fires, and only one
+//    per frame. Firing consumes the triggers its conditions name; a trigger no transition
+//    used stays set until one does or ResetTrigger clears it. A transition from "ANY" never
+//    fires into the state already playing. Transitions are instant (no blending).
+//  - The state (the new one, when a transition fired) then plays for the frame time x the
+//    animator's speed x the state's speed, in game time. Its root-motion step is its velocity
+//    over that time, turned by the object's world rotation: DeltaPosition(). A state that
+//    does not loop stops moving once it reaches its length.
+// Then, once every animator was evaluated, each animator's object hears OnAnimatorMove on
+// its started, active components; a component that overrides it takes the step over (it
+// reads DeltaPosition and moves the object as it likes). When none does and applyRootMotion
+// is on, the animator adds the step to the object's world position itself.
+//
+// Scene-file fields: "applyRootMotion", "speed", then the controller's "defaultState",
+// "parameters", "states" and "transitions" (AnimatorController.h). A definition that does
+// not hold together (a transition to an unknown state, a condition on an unknown parameter,
+// an unknown type or mode) is reported in one error line when the animator wakes; the
+// faulty entries are left out and the rest plays.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Animator final : public Component {
+    JETLINE_COMPONENT("Animator")
+public:
+    // Parameters. An unknown name is reported once per animator and changes nothing.
+    void SetBool(std::string_view name, bool value);
+    // The bool's value, or whether the trigger is set; false for an unknown name.
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool HasParameter(std::string_view name) const;
+
+    // The state that plays ("" with no states), and how far: 1 per length played, so a
+    // looping state counts on past 1.
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    float NormalizedTime() const;
+
+    bool ApplyRootMotion() const { return _applyRootMotion; }
+    void SetApplyRootMotion(bool apply) { _applyRootMotion = apply; }
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed < 0.0f ? 0.0f : speed; }
+
+    // This frame's root-motion step in world units (set in step 7; zero before the first).
+    const glm::vec3& DeltaPosition() const { return _deltaPosition; }
+
+    // The definition. Replacing it restarts the machine in its default state with every
+    // parameter at its default.
+    const AnimatorController& Controller() const { return _controller; }
+    void SetController(AnimatorController controller);
+
+    void VisitFields(FieldVisitor& v) override;
+
+    // Engine use (AnimatorSystem): the two halves of step 7.
+    void Evaluate(float deltaTime);
+    void ApplyOwnRootMotion();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Condition {
+        int parameter;
+        bool wantTrue;
+    };
+    struct Transition {
+        int from;  // -1: any state
+        int to;
+        bool hasExitTime;
+        float exitTime;
+        std::size_t firstCondition;
+        std::size_t conditionCount;
+    };
+
+    // The built form is a cache of _controller: made when needed, also from const readers.
+    void Build() const;
+    void EnsureBuilt() const {
+        if (!_built) Build();
+    }
+    int FindParameter(std::string_view name) const;
+    int FindState(std::string_view name) const;
+    bool Holds(const Transition& t) const;
+    void ReportUnknownParameter(std::string_view name) const;
+
+    AnimatorController _controller;
+    bool _applyRootMotion = true;
+    float _speed = 1.0f;
+
+    // Built from _controller.
+    mutable bool _built = false;
+    mutable std::vector<Condition> _conditions;
+    mutable std::vector<Transition> _transitions;
+    mutable std::vector<char> _parameterIsTrigger;
+    mutable std::vector<char> _values;  // bools, and triggers that are set
+    mutable int _state = -1;
+    mutable float _stateTime = 0.0f;
+    glm::vec3 _deltaPosition{0.0f};
+    mutable bool _reportedUnknown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// The animator as the engine runs it: transitions on bools and triggers, root motion, the
+// root-motion callbacks and who applies the step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/Recorder.h"
+#include "common/SceneFixture.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSystem.h"
+
+namespace {
+
+using engine::Animator;
+using engine::AnimatorController;
+
+constexpr float RUN_SPEED = 6.0f;
+constexpr float DANCE_LENGTH = 0.5f;
+
+// The runner's machine: idle, running forward on "Run", and dances from anywhere on a trigger.
+AnimatorController Runner() {
+    AnimatorController c;
+    c.defaultState = "Idle";
+    c.parameters = {{"Run", "BOOL", false}, {"Dance_1", "TRIGGER", false}, {"Dance_2", "TRIGGER", false}};
+    c.states = {{"Idle", 1.0f, true, 1.0f, {0.0f, 0.0f, 0.0f}},
+                {"Run", 0.8f, true, 1.0f, {0.0f, 0.0f, RUN_SPEED}},
+                {"Dance_1", DANCE_LENGTH, false, 1.0f, {0.0f, 0.0f, 0.0f}},
+                {"Dance_2", DANCE_LENGTH, false, 1.0f, {0.0f, 0.0f, 0.0f}}};
+    c.transitions = {{"Idle", "Run", {{"Run", "IF"}}, false, 1.0f},
+                     {"Run", "Idle", {{"Run", "IF_NOT"}}, false, 1.0f},
+                     {"ANY", "Dance_1", {{"Dance_1", "IF"}}, false, 1.0f},
+                     {"ANY", "Dance_2", {{"Dance_2", "IF"}}, false, 1.0f},
+                     {"Dance_1", "Idle", {}, true, 1.0f},
+                     {"Dance_2", "Idle", {}, true, 1.0f}};
+    return c;
+}
+
+// Moves its object along z only, as the player's root-motion step does.
+class ForwardOnly : public engine::Component {
+    JETLINE_COMPONENT("ForwardOnly")
+public:
+    int calls = 0;
+    glm::vec3 lastDelta{0.0f};
+
+protected:
+    void OnAnimatorMove() override {
+        ++calls;
+        lastDelta = GetComponent<Animator>()->DeltaPosition();
+        GetTransform().Translate({0.0f, 0.0f, lastDelta.z});
+    }
+};
+
+// Holds its object on its slot whatever the animation does, as a follower does.
+class StayOnSlot : public engine::Component {
+    JETLINE_COMPONENT("StayOnSlot")
+protected:
+    void OnAnimatorMove() override { GetTransform().SetLocalPosition(glm::vec3(0.0f)); }
+};
+
+// Has nothing to say about root motion.
+class Bystander : public engine::Component {
+    JETLINE_COMPONENT("Bystander")
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+
+class AnimatorTest : public testing_support::SceneFixture {
+protected:
+    Animator* MakeRunner(const char* name = "Runner", engine::GameObject* parent = nullptr) {
+        auto* object = Make(name, parent);
+        auto* animator = object->AddComponent<Animator>();
+        animator->SetController(Runner());
+        return animator;
+    }
+    static glm::vec3 Position(Animator* a) { return a->GetTransform().Position(); }
+};
+
+TEST_F(AnimatorTest, BoolsSwitchStatesBothWaysAndStayUntilChanged) {
+    Animator* a = MakeRunner();
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetBool("Run", true);
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Run");
+    Frames(30);
+    EXPECT_EQ(a->CurrentStateName(), "Run");
+    EXPECT_TRUE(a->GetBool("Run")) << "a bool is not consumed";
+    a->SetBool("Run", false);
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ATriggerFiresOneTransitionAndIsConsumedByIt) {
+    Animator* a = MakeRunner();
+    a->SetTrigger("Dance_1");
+    a->SetTrigger("Dance_1");  // set twice: still one dance
+    EXPECT_TRUE(a->GetBool("Dance_1"));
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Dance_1");
+    EXPECT_FALSE(a->GetBool("Dance_1"));
+    Seconds(DANCE_LENGTH + 2 * STEP);
+    EXPECT_EQ(a->CurrentStateName(), "Idle") << "back to idle after the clip, and no second dance";
+    Frames(30);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ATriggerNoTransitionUsedWaitsAndResetTriggerDropsIt) {
+    Animator* a = MakeRunner();
+    a->SetTrigger("Dance_1");
+    Frames(1);
+    ASSERT_EQ(a->CurrentStateName(), "Dance_1");
+    a->SetTrigger("Dance_1");  // "ANY" never fires into the state that plays
+    Frames(5);
+    EXPECT_EQ(a->CurrentStateName(), "Dance_1");
+    EXPECT_TRUE(a->GetBool("Dance_1")) << "still set, for a later transition to use";
+    a->ResetTrigger("Dance_1");
+    Seconds(DANCE_LENGTH);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    Frames(5);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionsInterruptAStateAndOnlyOneFiresAFrame) {
+    Animator* a = MakeRunner();
+    a->SetBool("Run", true);
+    Frames(1);
+    a->SetTrigger("Dance_2");
+    a->SetTrigger("Dance_1");
+    Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Dance_1") << "the first in list order wins";
+    EXPECT_TRUE(a->GetBool("Dance_2"));
+}
+
+struct Motion {
+    const char* label;
+    glm::vec3 eulerDegrees;
+    float speed;
+    glm::vec3 perFrame;  // expected world step, in units of RUN_SPEED x STEP
+};
+
+TEST_F(AnimatorTest, TheRootMotionStepIsVelocityTimesFrameTimeTurnedByTheObject) {
+    const Motion cases[] = {
+        {"straight", {0, 0, 0}, 1.0f, {0, 0, 1}},
+        {"turned right", {0, 90, 0}, 1.0f, {1, 0, 0}},
+        {"turned back", {0, 180, 0}, 1.0f, {0, 0, -1}},
+        {"double speed", {0, 0, 0}, 2.0f, {0, 0, 2}},
+        {"stopped", {0, 0, 0}, 0.0f, {0, 0, 0}},
+    };
+    for (const Motion& m : cases) {
+        Animator* a = MakeRunner(m.label);
+        a->GetTransform().SetLocalEulerAngles(m.eulerDegrees);
+        a->SetSpeed(m.speed);
+        a->SetBool("Run", true);
+        const glm::vec3 start = Position(a);
+        Frames(10);
+        const glm::vec3 step = m.perFrame * (RUN_SPEED * STEP);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(a->DeltaPosition()[i], step[i], 1e-5f) << m.label << " axis " << i;
+            EXPECT_NEAR(Position(a)[i] - start[i], 10.0f * step[i], 1e-4f) << m.label << " axis " << i;
+        }
+        engine::GameObject::Destroy(&a->GetGameObject());
+    }
+}
+
+TEST_F(AnimatorTest, TimeScaleZeroStopsRootMotionAndHalfSpeedHalvesIt) {
+    Animator* a = MakeRunner();
+    a->SetBool("Run", true);
+    engine::Time::SetTimeScale(0.0f);
+    Frames(10);
+    EXPECT_EQ(Position(a), glm::vec3(0.0f));
+    EXPECT_EQ(a->NormalizedTime(), 0.0f);
+    engine::Time::SetTimeScale(0.5f);
+    Frames(1);
+    EXPECT_NEAR(a->DeltaPosition().z, 0.5f * RUN_SPEED * STEP, 1e-6f);
+}
+
+TEST_F(AnimatorTest, ANonLoopingStateStopsMovingAtItsEnd) {
+    AnimatorController c;
+    c.states = {{"Lunge", 0.25f, false, 1.0f, {0.0f, 0.0f, 4.0f}}};
+    auto* a = Make("Lunger")->AddComponent<Animator>();
+    a->SetController(c);
+    Seconds(1.0f);
+    EXPECT_NEAR(Position(a).z, 1.0f, 1e-4f) << "0.25 s at 4 units/s, then it holds";
+    EXPECT_GT(a->NormalizedTime(), 1.0f);
+    EXPECT_EQ(a->DeltaPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(AnimatorTest, ACallbackThatHandlesRootMotionTakesTheStepOver) {
+    Animator* a = MakeRunner();
+    a->GetTransform().SetLocalEulerAngles({0, 45, 0});
+    auto* handler = a->GetGameObject().AddComponent<ForwardOnly>();
+    a->GetGameObject().AddComponent<Bystander>();
+    a->SetBool("Run", true);
+    Frames(1);  // the handler starts in this frame's step 4, so it already hears step 7
+    EXPECT_EQ(handler->calls, 1);
+    Frames(9);
+    EXPECT_EQ(handler->calls, 10);
+    EXPECT_NEAR(handler->lastDelta.x, RUN_SPEED * STEP * std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(Position(a).x, 0.0f, 1e-6f) << "the animator did not add its own step as well";
+    EXPECT_NEAR(Position(a).z, 10.0f * handler->lastDelta.z, 1e-4f);
+}
+
+TEST_F(AnimatorTest, AFollowerHeldOnItsSlotStaysThereWhileItsAnimationRuns) {
+    auto* slot = Make("Slot");
+    slot->GetTransform().SetPosition({1.0f, 0.0f, 3.0f});
+    Animator* bot = MakeRunner("Bot", slot);
+    bot->GetGameObject().AddComponent<StayOnSlot>();
+    bot->SetBool("Run", true);
+    Frames(20);
+    EXPECT_EQ(Position(bot), glm::vec3(1.0f, 0.0f, 3.0f));
+}
+
+TEST_F(AnimatorTest, ApplyRootMotionOffReportsTheStepButLeavesTheObject) {
+    Animator* a = MakeRunner();
+    a->SetApplyRootMotion(false);
+    a->SetBool("Run", true);
+    Frames(5);
+    EXPECT_EQ(Position(a), glm::vec3(0.0f));
+    EXPECT_NEAR(a->DeltaPosition().z, RUN_SPEED * STEP, 1e-6f);
+}
+
+TEST_F(AnimatorTest, DisabledOrDestroyedAnimatorsAreLeftOutOfTheFrame) {
+    Animator* kept = MakeRunner("Kept");
+    Animator* paused = MakeRunner("Paused");
+    Animator* doomed = MakeRunner("Doomed");
+    for (Animator* a : {kept, paused, doomed}) a->SetBool("Run", true);
+    Frames(1);
+    paused->SetEnabled(false);
+    engine::GameObject::Destroy(&doomed->GetGameObject());
+    const float pausedAt = Position(paused).z;
+    Frames(5);
+    EXPECT_EQ(Position(paused).z, pausedAt);
+    EXPECT_NEAR(Position(kept).z, 6.0f * RUN_SPEED * STEP, 1e-4f);
+    EXPECT_EQ(engine::AnimatorSystem::Current()->Count(), 1u);
+    paused->SetEnabled(true);
+    Frames(1);
+    EXPECT_GT(Position(paused).z, pausedAt);
+}
+
+TEST_F(AnimatorTest, ACallbackDestroyingItsOwnObjectEndsTheStepSafely) {
+    Animator* a = MakeRunner();
+    auto* recorder = a->GetGameObject().AddComponent<testing_support::Recorder>(&events, "runner");
+    Animator* next = MakeRunner("Next");
+    next->SetBool("Run", true);
+    Frames(1);
+    recorder->On("OnAnimatorMove", [](testing_support::Recorder& r) { engine::GameObject::Destroy(&r.GetGameObject()); });
+    Frames(2);
+    EXPECT_GT(Position(next).z, 0.0f);
+    EXPECT_EQ(engine::AnimatorSystem::Current()->Count(), 1u);
+}
+
+TEST_F(AnimatorTest, AnUnknownParameterIsReportedOnceAndChangesNothing) {
+    Animator* a = MakeRunner();
+    for (int i = 0; i < 5; ++i) {
+        a->SetBool("Rnu", true);
+        Frames(1);
+    }
+    EXPECT_FALSE(a->GetBool("Rnu"));
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0],
+              "[error] Animator on 'Runner': no parameter 'Rnu'; add it to the animator's parameters.");
+}
+
+}  // namespace
