@@ -37,7 +37,8 @@ public:
     void SetMaxLength(float length);
     // The drawn length: the length last asked for, seen through MaxLength (0..MaxLength).
     // Asking for more than MaxLength draws MaxLength; raising MaxLength later lets a longer
-    // request through, so either value can be the one the game drives each frame.
+    // request through, so either value can be the one the game drives each frame. The
+    // requested length starts at LENGTH_LIMIT, so a game that drives only MaxLength draws it.
     float Length() const;
     float RequestedLength() const { return _length; }
     void SetLength(float length);
@@ -74,8 +75,9 @@ private:
     void PlaceBody();
     void SizeVolume();
 
-    float _maxLength = 10.0f;
-    float _length = 0.0f;
+    // A new beam is closed, and asks for no limit of its own: driving MaxLength alone opens it.
+    float _maxLength = 0.0f;
+    float _length = LENGTH_LIMIT;
     float _width = 0.3f;
     glm::vec4 _color{0.35f, 0.7f, 1.0f, 1.0f};
     engine::Ref<engine::BoxCollider> _volume;

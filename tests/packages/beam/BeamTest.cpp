@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BeamLength,
 // request standing), or the length under a fixed reach.
 TEST_F(BeamTest, EitherValueCanOpenAndCloseTheJet) {
     Beam* byReach = MakeBeam();
-    byReach->SetLength(Beam::LENGTH_LIMIT);
+    EXPECT_EQ(byReach->Length(), 0.0f) << "a new beam is closed";
     Beam* byLength = MakeBeam();
     byLength->SetMaxLength(6.0f);
     const float steps[] = {0.0f, 1.5f, 3.0f, 6.0f, 2.0f, 0.0f};
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BeamPose,
 // A scale change alone (the model's bounce) is caught in the frame it happens.
 TEST_F(BeamTest, KeepsItsWorldLengthWhenTheObjectIsRescaledLater) {
     Beam* jet = MakeBeam();
-    jet->SetLength(4.0f);
+    jet->SetMaxLength(4.0f);
     Frames(1);
     jet->GetTransform().SetLocalScale(glm::vec3(1.5f));
     Frames(1);
@@ -140,7 +140,7 @@ TEST_F(BeamTest, KeepsItsWorldLengthWhenTheObjectIsRescaledLater) {
 
 TEST_F(BeamTest, HidesWhenDisabledOrItsObjectIsOffAndReturnsAsItWas) {
     Beam* jet = MakeBeam();
-    jet->SetLength(3.0f);
+    jet->SetMaxLength(3.0f);
     Frames(1);
     engine::GameObject& body = jet->Body()->GetGameObject();
     jet->SetEnabled(false);
@@ -157,7 +157,7 @@ TEST_F(BeamTest, HidesWhenDisabledOrItsObjectIsOffAndReturnsAsItWas) {
 
 TEST_F(BeamTest, DestroyingTheBeamTakesItsBodyWithIt) {
     Beam* jet = MakeBeam();
-    jet->SetLength(3.0f);
+    jet->SetMaxLength(3.0f);
     Frames(1);
     engine::Handle<engine::GameObject> body(&jet->Body()->GetGameObject());
     engine::GameObject::Destroy(jet);
@@ -168,7 +168,7 @@ TEST_F(BeamTest, DestroyingTheBeamTakesItsBodyWithIt) {
 
 TEST_F(BeamTest, BadValuesAreOneErrorAndAClosedJet) {
     Beam* jet = MakeBeam();
-    jet->SetLength(5.0f);
+    jet->SetMaxLength(5.0f);
     jet->SetMaxLength(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(jet->MaxLength(), 0.0f);
     EXPECT_EQ(jet->Length(), 0.0f);
