@@ -77,7 +77,8 @@ void main() {
 }
 )";
 
-// Screen-space textured quads in pixels from the bottom-left (text now, UI later).
+// Screen-space textured quads in pixels from the bottom-left (the UI and the readout); flat
+// rectangles sample a white texel.
 inline constexpr const char* OVERLAY_VERTEX = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
