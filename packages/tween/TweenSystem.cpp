@@ -20,8 +20,10 @@ constexpr std::size_t INITIAL_RECORDS = 256;
 }  // namespace
 
 TweenSystem::TweenSystem() {
-    _records.reserve(INITIAL_RECORDS);
+    _records.resize(INITIAL_RECORDS);
     _free.reserve(INITIAL_RECORDS);
+    for (std::uint32_t i = INITIAL_RECORDS; i > 0; --i) _free.push_back(i - 1);
+    _endedInWalk.reserve(INITIAL_RECORDS);
     _active.reserve(INITIAL_RECORDS);
 }
 
@@ -49,7 +51,8 @@ TweenRecord& TweenSystem::Acquire(std::uint32_t& index) {
     } else {
         index = static_cast<std::uint32_t>(_records.size());
         _records.emplace_back();
-        if (_free.capacity() < _records.capacity()) _free.reserve(_records.capacity());
+        if (_free.capacity() < _records.size()) _free.reserve(2 * _records.size());
+        if (_endedInWalk.capacity() < _records.size()) _endedInWalk.reserve(2 * _records.size());
     }
     if (g_nextGeneration == 0) g_nextGeneration = 1;
     const std::uint32_t generation = g_nextGeneration++;
@@ -84,11 +87,8 @@ void TweenSystem::Apply(TweenRecord& record, const glm::vec3& value) {
         case TweenProperty::POSITION: record.target->GetTransform().SetPosition(value); return;
         case TweenProperty::LOCAL_POSITION: record.target->GetTransform().SetLocalPosition(value); return;
         case TweenProperty::SETTER:
-            // The setter may start or end tweens, so it gets a copy of the value, not the record.
-            if (record.setter) {
-                auto& setter = record.setter;
-                engine::Guard::Invoke("tween setter", [&setter, value] { setter(value); });
-            }
+            // The setter may start or end tweens; the value is a copy, the record stays put.
+            if (record.setter) engine::Guard::Invoke("tween setter", [&record, value] { record.setter(value); });
             return;
     }
 }
@@ -142,10 +142,8 @@ void TweenSystem::Finish(std::uint32_t index, bool withCallback) {
     const glm::vec3 end = ValueAt(r, LastCycle(r), 1.0f);
     const std::uint32_t generation = r.generation;
     Apply(r, end);
-    // The setter may have grown the pool: look the record up again.
-    TweenRecord* again = Find(index, generation);
-    if (!again) return;
-    std::function<void()> callback = withCallback ? std::move(again->onComplete) : nullptr;
+    if (r.generation != generation) return;  // the setter ended it
+    std::function<void()> callback = withCallback ? std::move(r.onComplete) : nullptr;
     Release(index);
     // Released first: the callback may start a new tween on the same object, or kill tweens.
     if (callback) engine::Guard::Invoke("tween completion", callback);
@@ -155,18 +153,21 @@ void TweenSystem::Release(std::uint32_t index) {
     TweenRecord& r = _records[index];
     if (r.generation == 0) return;
     r.generation = 0;
-    r.setter = nullptr;
-    r.onComplete = nullptr;
     r.target.Reset();
-    _free.push_back(index);
+    _endedInWalk.push_back(index);
     if (_walkDepth == 0) Compact();
 }
 
 void TweenSystem::Kill(std::uint32_t index, std::uint32_t generation, bool complete) {
     TweenRecord* record = Find(index, generation);
     if (!record) return;
-    if (complete && !TargetGone(*record)) return Finish(index, true);
-    Release(index);
+    ++_walkDepth;
+    if (complete && !TargetGone(*record)) {
+        Finish(index, true);
+    } else {
+        Release(index);
+    }
+    if (--_walkDepth == 0) Compact();
 }
 
 int TweenSystem::KillTarget(const engine::GameObject& object, bool complete) {
@@ -219,6 +220,13 @@ void TweenSystem::Compact() {
     _active.erase(std::remove_if(_active.begin(), _active.end(),
                                  [this](const Entry& e) { return _records[e.index].generation != e.generation; }),
                   _active.end());
+    for (const std::uint32_t index : _endedInWalk) {
+        TweenRecord& r = _records[index];
+        r.setter = nullptr;
+        r.onComplete = nullptr;
+        _free.push_back(index);
+    }
+    _endedInWalk.clear();
 }
 
 void TweenSystem::Run() {

@@ -3,6 +3,7 @@
 // their pooled records. One per Runtime, made on the first tween and installed as the
 // Runtime's TWEENS hook; the hook owns it, so it goes with its Runtime.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "packages/tween/TweenRecord.h"
@@ -23,7 +24,7 @@ public:
     static TweenSystem* Current();
 
     // A fresh record for a new tween, with its place in the pool; its generation is never
-    // reused. The reference holds until the next Acquire.
+    // reused.
     TweenRecord& Acquire(std::uint32_t& index);
     TweenRecord* Find(std::uint32_t index, std::uint32_t generation);
 
@@ -52,10 +53,14 @@ private:
     void Release(std::uint32_t index);
     void Compact();
 
-    std::vector<TweenRecord> _records;
+    // A deque, so records stay put while a setter or callback starts new tweens.
+    std::deque<TweenRecord> _records;
     std::vector<std::uint32_t> _free;
+    // Ended while game code ran: its setter may be the very function running, so the record
+    // is cleared and reused only once the walk is over.
+    std::vector<std::uint32_t> _endedInWalk;
     std::vector<Entry> _active;  // in start order
-    int _walkDepth = 0;  // walks of _active under way; compaction waits for the last
+    int _walkDepth = 0;  // walks (and calls into game code) under way; tidying waits for the last
 };
 
 }  // namespace tween

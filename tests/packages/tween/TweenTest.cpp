@@ -274,6 +274,24 @@ TEST_F(TweenTest, SettersReceiveEveryValueAndAZeroDurationEndsAtOnce) {
     EXPECT_EQ(snapped, 1);
 }
 
+TEST_F(TweenTest, ASetterMayEndItsOwnTweenAndStartManyOthers) {
+    auto* box = Make("Box");
+    int calls = 0;
+    Tweens::To(
+        [&](float) {
+            ++calls;
+            Tweens::Kill(*box);  // itself included, while it runs
+            for (int i = 0; i < 300; ++i) Tweens::ScaleTo(box->GetTransform(), glm::vec3(2.0f), 0.25f);  // the pool grows
+            box->SetName("still here");  // the setter's own captures are still there
+        },
+        0.0f, 1.0f, 1.0f, box);
+    Play(0.5f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(box->Name(), "still here");
+    EXPECT_EQ(ScaleX(box), 2.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, AHandleOfAnEndedTweenReadsInactiveAndIgnoresSettings) {
     auto* box = Make("Box");
     auto t = Tweens::ScaleTo(box->GetTransform(), glm::vec3(2.0f), 1.0f);
