@@ -26,7 +26,8 @@ public:
     // start value when the wait is over.
     Tween& SetDelay(float seconds);
     // Runs once, after the last cycle, when the tween ends at its end value. Not when it is
-    // killed, nor when its target is destroyed first.
+    // killed, nor when its target is destroyed first. The callback outlives nothing but the
+    // target: let it reach other objects through handles, which read as dead once freed.
     Tween& OnComplete(std::function<void()> callback);
     // Real time instead of game time: it keeps playing at time scale 0 (pause screens).
     Tween& SetUnscaledTime(bool unscaled = true);
