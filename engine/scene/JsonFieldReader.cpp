@@ -13,10 +13,22 @@ JsonFieldReader::JsonFieldReader(const nlohmann::ordered_json& in, ResolveObject
     if (!in.is_object()) Fail("", "expected an object of fields");
 }
 
+std::string JsonFieldReader::ChildPath(std::string_view name) const {
+    const Level& top = _stack.back();
+    // An element of a list is named by its place: "states[0]".
+    if (top.node && top.node->is_array()) return fmt::format("{}[{}]", top.path, top.nextIndex - 1);
+    return top.path.empty() ? std::string(name) : top.path + "." + std::string(name);
+}
+
 void JsonFieldReader::Fail(std::string_view name, std::string_view what) {
     if (!_error.empty()) return;
-    const std::string& path = _stack.back().path;
-    std::string field = path.empty() ? std::string(name) : name.empty() ? path : path + "." + std::string(name);
+    const Level& top = _stack.back();
+    std::string field;
+    if (top.node && top.node->is_array() && name.empty()) {
+        field = fmt::format("{}[{}]", top.path, top.nextIndex - 1);
+    } else {
+        field = top.path.empty() ? std::string(name) : name.empty() ? top.path : top.path + "." + std::string(name);
+    }
     _error = field.empty() ? std::string(what) : fmt::format("field '{}': {}", field, what);
 }
 
@@ -119,7 +131,7 @@ bool JsonFieldReader::BeginList(std::string_view name, std::size_t& count) {
         return false;
     }
     count = v->size();
-    std::string path = _stack.back().path.empty() ? std::string(name) : _stack.back().path + "." + std::string(name);
+    std::string path = ChildPath(name);
     _stack.push_back({v, 0, {}, std::move(path)});
     return true;
 }
@@ -133,7 +145,7 @@ bool JsonFieldReader::BeginRecord(std::string_view name) {
         Fail(name, "expected an object");
         return false;
     }
-    std::string path = _stack.back().path.empty() ? std::string(name) : _stack.back().path + "." + std::string(name);
+    std::string path = ChildPath(name);
     _stack.push_back({v, 0, {}, std::move(path)});
     return true;
 }

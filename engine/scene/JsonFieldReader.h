@@ -59,6 +59,7 @@ private:
     // The value for this field, or nullptr when absent (keeps the default).
     const nlohmann::ordered_json* Take(std::string_view name);
     void Fail(std::string_view name, std::string_view what);
+    std::string ChildPath(std::string_view name) const;
     template <int N, class V>
     void Floats(std::string_view name, V& value);
 

@@ -137,6 +137,9 @@ TEST_F(SceneFileTest, RefusesMalformedFilesWithOneLineAndLeavesNothingBehind) {
         {"missing asset",
          R"({"objects": [{"name": "A", "components": [{"type": "LinkHolder", "fields": {"Tuning": "settings/../../x"}}]}]})",
          "field 'Tuning': asset \"settings/../../x\" could not be loaded"},
+        {"bad list element",
+         R"({"objects": [{"name": "A", "components": [{"type": "LinkHolder", "fields": {"Speeds": [1, "x"]}}]}]})",
+         "field 'Speeds[1]': expected a number"},
         {"bad child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
          "object 'B', component 'Nope': no such component type"},
     };
