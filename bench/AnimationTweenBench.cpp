@@ -3,7 +3,7 @@
 // frame, with the heap allocations such a frame makes (reported as a counter; it should be 0).
 #include <benchmark/benchmark.h>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -70,16 +70,7 @@ void BM_Animators200Tweens500(benchmark::State& state) {
                 break;
         }
     }
-    for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // start everything, settle the buffers
-
-    const long long before = bench_support::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        runtime.Step(0.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    bench_support::RunSteadyFrames(state, runtime);
     state.counters["active_tweens"] = tween::Tweens::ActiveCount();
     benchmark::DoNotOptimize(sink);
 }

@@ -2,7 +2,7 @@
 // heap allocations such a frame makes (reported as a counter; it should be 0).
 #include <benchmark/benchmark.h>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -33,16 +33,7 @@ void BM_SteadyFrame1000Components(benchmark::State& state) {
         object->AddComponent<Drifter>();
         if (i % 10 == 0) object->AddComponent<engine::BoxCollider>();  // a track's worth of volumes
     }
-    for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // start everything, settle the buffers
-
-    const long long before = bench_support::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        runtime.Step(0.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    bench_support::RunSteadyFrames(state, runtime);
 }
 BENCHMARK(BM_SteadyFrame1000Components)->Unit(benchmark::kMicrosecond);
 

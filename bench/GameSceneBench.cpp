@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -30,16 +30,8 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
         engine::Time::SetFixedStep(1.0f / 60.0f);
         engine::SceneManager::LoadScene("GameScene");
         runtime.Scenes().ProcessLoads();
-        for (int i = 0; i < 240; ++i) runtime.Step(0.0f);  // start-up, level load, services settle
-
-        const long long before = bench_support::Allocations();
-        long long frames = 0;
-        for (auto _ : state) {
-            runtime.Step(0.0f);
-            ++frames;
-        }
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+        // Start-up, the level load and the services' answers settle first.
+        bench_support::RunSteadyFrames(state, runtime, 240);
     }
     engine::Log::SetStderrEnabled(true);
     std::filesystem::remove_all(dir);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/SteadyFrames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -59,16 +59,7 @@ void BM_TenJetsAndTenHoses(benchmark::State& state) {
         hose->SetTarget(&end->GetTransform());
         driver->ends.push_back(&end->GetTransform());
     }
-    for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // start everything, settle the buffers
-
-    const long long before = bench_support::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        runtime.Step(0.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    bench_support::RunSteadyFrames(state, runtime);
 }
 BENCHMARK(BM_TenJetsAndTenHoses)->Unit(benchmark::kMicrosecond);
 
