@@ -13,6 +13,7 @@
 #include "game/flow/LevelSettings.h"
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
+#include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
 #include "kit/Core/OrvikGameKitSettings.h"
@@ -40,6 +41,7 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<GameManager>();
     engine::ComponentRegistry::Register<DataPersistenceManager>();
     engine::ComponentRegistry::Register<LevelManager>();
+    engine::ComponentRegistry::Register<UI>();
 }
 
 }  // namespace jetline
