@@ -5,6 +5,8 @@
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/gameplay/InputManager.h"
+#include "game/gameplay/Player.h"
 
 namespace jetline {
 
@@ -12,15 +14,19 @@ Dependencies::Dependencies() = default;
 Dependencies::~Dependencies() = default;
 
 jetline::GameManager* Dependencies::GameManager() { return Instance()->_gameManager.Get(); }
+jetline::InputManager* Dependencies::InputManager() { return Instance()->_inputManager.Get(); }
 jetline::DataPersistenceManager* Dependencies::DataPersistenceManager() {
     return Instance()->_dataPersistentManager.Get();
 }
 jetline::LevelManager* Dependencies::LevelManager() { return Instance()->_levelManager.Get(); }
+jetline::Player* Dependencies::Player() { return Instance()->_player.Get(); }
 
 void Dependencies::VisitFields(engine::FieldVisitor& v) {
     v.Field("_gameManager", _gameManager);
+    v.Field("_inputManager", _inputManager);
     v.Field("_dataPersistentManager", _dataPersistentManager);
     v.Field("_levelManager", _levelManager);
+    v.Field("_player", _player);
     v.Field("_gameSettings", _gameSettings);
     v.Field("_debugSettings", _debugSettings);
     v.Field("_levelSettings", _levelSettings);

@@ -51,8 +51,10 @@ protected:
 
 private:
     engine::Ref<jetline::GameManager> _gameManager;
+    engine::Ref<jetline::InputManager> _inputManager;
     engine::Ref<jetline::DataPersistenceManager> _dataPersistentManager;
     engine::Ref<jetline::LevelManager> _levelManager;
+    engine::Ref<jetline::Player> _player;
     engine::AssetRef<jetline::GameSettings> _gameSettings;
     engine::AssetRef<jetline::DebugSettings> _debugSettings;
     engine::AssetRef<jetline::LevelSettings> _levelSettings;

@@ -13,6 +13,9 @@
 #include "game/flow/LevelSettings.h"
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
+#include "game/gameplay/CameraFollowTarget.h"
+#include "game/gameplay/InputManager.h"
+#include "game/gameplay/Player.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
@@ -41,6 +44,9 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<GameManager>();
     engine::ComponentRegistry::Register<DataPersistenceManager>();
     engine::ComponentRegistry::Register<LevelManager>();
+    engine::ComponentRegistry::Register<InputManager>();
+    engine::ComponentRegistry::Register<Player>();
+    engine::ComponentRegistry::Register<CameraFollowTarget>();
     engine::ComponentRegistry::Register<UI>();
 }
 

@@ -1,0 +1,182 @@
+#include "game/gameplay/Player.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/InputManager.h"
+#include "game/gameplay/Tags.h"
+#include "game/gameplay/VectorMath.h"
+#include "packages/tween/Ease.h"
+#include "packages/tween/Tweens.h"
+
+namespace jetline {
+namespace {
+
+bool IsPlaying(const jetline::GameManager* game) { return game && (game->IsGame() || game->IsFinal()); }
+
+}  // namespace
+
+void Player::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_water", _water);
+    v.Field("_waterCollider", _waterCollider);
+    v.Field("_animator", _animator);
+    v.Field("_model", _model);
+    v.Field("_botPositions", _botPositions);
+    v.Field("_bot", _bot);
+}
+
+float Player::CurrentWaterLength() const { return _water ? _water->MaxLength() : 0.0f; }
+
+bool Player::IsWaterColliderActive() const {
+    return _waterCollider && _waterCollider->GetGameObject().ActiveSelf();
+}
+
+bool Player::IsRunning() const {
+    const jetline::InputManager* input = Dependencies::InputManager();
+    return input && input->IsDragging() && IsPlaying(Dependencies::GameManager());
+}
+
+void Player::Start() {
+    // The subscription hands the current state over at once, so the binding runs before the
+    // numbers below are set, as it would for any later state.
+    if (auto* game = Dependencies::GameManager()) {
+        _gameStateObserver = game->State().Subscribe([this](GameState state) { BindState(state); });
+    }
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    _damagePerSecond = settings.PlayerInitialDamagePerSecond;
+    _waterJetLength = settings.PlayerInitialJetLength;
+    _waterJetScale = settings.PlayerInitialWaterJetScale;
+}
+
+void Player::Update() {
+    if (!IsPlaying(Dependencies::GameManager())) return;
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    const float dt = engine::Time::DeltaTime();
+    const jetline::InputManager* input = Dependencies::InputManager();
+    if (input && input->IsDragging()) {
+        StartRunning();
+        // min() also cuts a jet at once when a gate has lowered the limit below its length.
+        SetWaterLength(std::min(CurrentWaterLength() + settings.PlayerWaterJetOpenSpeed * dt,
+                                static_cast<float>(_waterJetLength)));
+        SetWaterColliderActive(true);
+    } else {
+        StopRunning();
+        SetWaterLength(std::max(CurrentWaterLength() - settings.PlayerWaterJetCloseSpeed * dt, 0.0f));
+        // The volume follows the finger, not the drawn jet: a closing jet no longer hurts.
+        SetWaterColliderActive(false);
+    }
+}
+
+void Player::OnAnimatorMove() {
+    engine::Transform& transform = GetTransform();
+    const glm::vec3 p = transform.Position();
+    if (!IsPlaying(Dependencies::GameManager())) {
+        // Root motion is dropped: outside a run the character holds its place.
+        transform.SetPosition(p);
+        return;
+    }
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    const jetline::InputManager* input = Dependencies::InputManager();
+    float tx = p.x;
+    if (input && input->IsDragging()) {
+        // Steering is a fraction of the screen width, so a swipe steers alike on every screen.
+        // A zero-width screen (a minimised window) has no fraction to give: no steering then,
+        // rather than a position of infinities.
+        const float width = static_cast<float>(engine::Input::ScreenWidth());
+        const float fraction = width > 0.0f ? input->CurrentDisplacementX() / width : 0.0f;
+        const float u = p.x + settings.XInputSensitivity * fraction;
+        if (u < -settings.InputMaxX) tx = -settings.InputMaxX;
+        else if (u > settings.InputMaxX) tx = settings.InputMaxX;
+        else tx = u;
+    }
+    const float dz = _animator ? _animator->DeltaPosition().z : 0.0f;
+    // Only the forward part of the root motion counts; the height never changes.
+    const glm::vec3 target(tx, p.y, p.z + dz);
+    transform.SetPosition(VectorMath::MoveTowards(p, target, settings.XInputSpeed * engine::Time::DeltaTime()));
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    // Doors are consumed here once their component exists; obstacles, coins and freed
+    // characters react on their own side.
+    if (other.GetGameObject().CompareTag(Tags::FINISH_LINE)) {
+        if (auto* game = Dependencies::GameManager()) game->Final();
+    }
+}
+
+void Player::OnDestroy() {
+    if (_gameStateObserver) _gameStateObserver->Dispose();
+    _gameStateObserver.reset();
+}
+
+void Player::BindState(GameState state) {
+    switch (state) {
+        case GameState::MENU:
+            SetWaterLength(0.0f);
+            break;
+        case GameState::GAME:
+        case GameState::FINAL:
+            break;
+        case GameState::LEVEL_COMPLETED:
+        case GameState::LEVEL_FAILED:
+            // The end cuts the jet at once instead of letting it close.
+            SetWaterLength(0.0f);
+            StopRunning();
+            SetWaterColliderActive(false);
+            break;
+    }
+}
+
+void Player::StartRunning() {
+    if (_animator) _animator->SetBool(RUN_PARAMETER, true);
+}
+
+void Player::StopRunning() {
+    if (_animator) _animator->SetBool(RUN_PARAMETER, false);
+}
+
+void Player::SetWaterColliderActive(bool active) {
+    if (_waterCollider) _waterCollider->GetGameObject().SetActive(active);
+}
+
+void Player::SetWaterLength(float length) {
+    if (_water) _water->SetMaxLength(length);
+}
+
+void Player::AddDamage(std::int32_t value) {
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    // Widened so that a huge gate value saturates instead of wrapping round to a minus.
+    const long long damage = static_cast<long long>(_damagePerSecond) + value;
+    _damagePerSecond = static_cast<std::int32_t>(
+        std::clamp<long long>(damage, settings.PlayerInitialDamagePerSecond, INT32_MAX));
+    // One step per gate whatever its value, and unbounded: even a held minimum thins the jet.
+    if (value >= 0) _waterJetScale += settings.PlayerInitialWaterJetScaleStep;
+    else _waterJetScale -= settings.PlayerInitialWaterJetScaleStep;
+    Bounce(value <= 0);
+}
+
+void Player::AddDistance(std::int32_t value) {
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    const long long length = static_cast<long long>(_waterJetLength) + value;
+    _waterJetLength =
+        static_cast<std::int32_t>(std::clamp<long long>(length, settings.PlayerInitialJetLength, INT32_MAX));
+    Bounce(value <= 0);
+}
+
+void Player::Bounce(bool malus) {
+    engine::GameObject* model = _model.Get();
+    if (!model) return;
+    const jetline::GameSettings& settings = *Dependencies::GameSettings();
+    // A new pulse restarts cleanly from the rest scale even while an earlier one still swings.
+    tween::Tweens::Kill(*model);
+    model->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    const float m = malus ? settings.PlayerSpawnMalusMultiplier : settings.PlayerSpawnBonusMultiplier;
+    tween::Tweens::ScaleTo(model->GetTransform(), glm::vec3(m), settings.PlayerSpawnBonusDuration)
+        .SetEase(tween::Ease::PUNCH);
+}
+
+}  // namespace jetline
