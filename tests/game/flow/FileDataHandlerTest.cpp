@@ -135,6 +135,7 @@ TEST_F(FileDataHandlerTest, SurvivesAProcessKilledAtRandomMomentsWhileSaving) {
         while (::read(pipeFds[0], &value, sizeof value) == sizeof value) reported = value;
         ::close(pipeFds[0]);
 
+        if (!std::filesystem::exists(Path())) continue;  // killed before its first record reached the disk
         FileDataHandler reader(dir.string(), "game.json");
         auto loaded = reader.Load<GameData>();
         if (!loaded) {
