@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,6 +23,7 @@ void EngineTypes::Register() {
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<Light>();
     ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<ParticleSystem>();
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Image>();

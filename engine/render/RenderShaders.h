@@ -77,6 +77,47 @@ void main() {
 }
 )";
 
+// Camera-facing quads, one instance per particle: centre, size and colour per instance, the
+// corner from the vertex id (a four-vertex strip). Fogged like the meshes so a burst far
+// down the track does not glow through the haze.
+inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec4 aCenterSize;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vCorner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 world = aCenterSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCenterSize.w);
+    vColor = aColor;
+    vFog = clamp((distance(aCenterSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// The sprite is made here rather than read from a texture: a solid core that softens to
+// nothing at the rim, with a slightly brighter centre so bursts read as light, not discs.
+inline constexpr const char* PARTICLE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+uniform vec3 uFogColor;
+in vec2 vCorner;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float alpha = vColor.a * (1.0 - smoothstep(0.45, 1.0, r));
+    if (alpha <= 0.003) discard;
+    vec3 rgb = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.35, r)));
+    fragColor = vec4(mix(rgb, uFogColor, vFog), alpha);
+}
+)";
+
 // Screen-space textured quads in pixels from the bottom-left (the UI and the readout); flat
 // rectangles sample a white texel.
 inline constexpr const char* OVERLAY_VERTEX = R"(#version 300 es

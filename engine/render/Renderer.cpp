@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +42,8 @@ Renderer::~Renderer() {
         if (shape.instanceBuffer) glDeleteBuffers(1, &shape.instanceBuffer);
     }
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
+    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+    if (_particleBuffer) glDeleteBuffers(1, &_particleBuffer);
 }
 
 bool Renderer::Initialize(std::string& error) {
@@ -87,6 +90,23 @@ bool Renderer::Initialize(std::string& error) {
     }
     glBindVertexArray(0);
     glGenVertexArrays(1, &_skyVao);
+
+    if (!_particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error)) return false;
+    _particleUniforms = {_particleProgram.Uniform("uViewProjection"), _particleProgram.Uniform("uCameraRight"),
+                         _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
+                         _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
+    _particles.reserve(1024);
+    glGenVertexArrays(1, &_particleVao);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, centerSize)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
+    glBindVertexArray(0);
     return true;
 }
 
@@ -102,6 +122,12 @@ void Renderer::GatherScene(const Scene& scene) {
                 const glm::mat4 model = object->GetTransform().LocalToWorldMatrix();
                 const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
                 shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
+            } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
+                const Particle* particles = system->Particles();
+                for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
+                    const Particle& p = particles[i];
+                    _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
+                }
             } else if (auto* camera = dynamic_cast<Camera*>(c)) {
                 if (!_camera) _camera = camera;
             } else if (auto* light = dynamic_cast<Light*>(c)) {
@@ -115,6 +141,7 @@ void Renderer::Gather(Runtime& runtime) {
     _camera = nullptr;
     _light = nullptr;
     for (Shape& shape : _shapes) shape.instances.clear();
+    _particles.clear();
     SceneManager& scenes = runtime.Scenes();
     for (const auto& scene : scenes.Loaded()) GatherScene(*scene);
     GatherScene(scenes.KeptScene());
@@ -148,7 +175,45 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     const glm::mat4 projection = _camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
     DrawShapes(projection * view);
     DrawSky(view, projection);
+    DrawParticles(view, projection * view);
     glBindVertexArray(0);
+}
+
+void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection) {
+    if (_particles.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    _particleProgram.Use();
+    glUniformMatrix4fv(_particleUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    // The view's rows are the camera's axes in the world.
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    glUniform3fv(_particleUniforms.cameraRight, 1, &right[0]);
+    glUniform3fv(_particleUniforms.cameraUp, 1, &up[0]);
+    const glm::vec3 cameraPosition = _camera->GetTransform().Position();
+    glUniform3fv(_particleUniforms.cameraPosition, 1, &cameraPosition[0]);
+    const glm::vec3 fogColor = _camera->FogColor();
+    glUniform3fv(_particleUniforms.fogColor, 1, &fogColor[0]);
+    const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
+    glUniform2f(_particleUniforms.fog, _camera->FogStart(), fogScale);
+
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    const std::size_t count = _particles.size();
+    if (count > _particleCapacity) _particleCapacity = std::max<std::size_t>(count, _particleCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleCapacity * sizeof(ParticleInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), _particles.data());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    _stats.particles = static_cast<int>(count);
+    ++_stats.drawCalls;
 }
 
 void Renderer::DrawShapes(const glm::mat4& viewProjection) {

@@ -6,8 +6,10 @@
 // steady frame allocates nothing.
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape), sky in
-// the pixels the meshes left empty. Billboard particles will draw after the sky (blended,
-// depth-tested, no depth writes) and the screen-space UI after them, through the overlay.
+// the pixels the meshes left empty, then billboard particles of every enabled ParticleSystem
+// (one instanced draw, alpha-blended, depth-tested against the meshes, no depth writes, not
+// sorted: soft sprites of one effect overlap without visible order). The screen-space UI is
+// drawn after all of them, through the overlay.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -29,6 +31,7 @@ class Scene;
 struct RenderStats {
     int meshes = 0;
     int drawCalls = 0;
+    int particles = 0;
     bool hadCamera = false;
 };
 
@@ -65,15 +68,29 @@ private:
         std::vector<Instance> instances;
     };
 
+    struct ParticleInstance {
+        glm::vec4 centerSize;
+        glm::vec4 color;
+    };
+
     void Gather(Runtime& runtime);
     void GatherScene(const Scene& scene);
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
+    void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
 
     std::array<Shape, PRIMITIVE_TYPE_COUNT> _shapes;
     ShaderProgram _meshProgram;
     ShaderProgram _skyProgram;
     GLuint _skyVao = 0;
+    ShaderProgram _particleProgram;
+    GLuint _particleVao = 0;
+    GLuint _particleBuffer = 0;
+    std::size_t _particleCapacity = 0;
+    std::vector<ParticleInstance> _particles;
+    struct {
+        GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
+    } _particleUniforms{};
     struct {
         GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
     } _meshUniforms{};
