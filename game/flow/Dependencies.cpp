@@ -5,6 +5,7 @@
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/feedback/ParticleManager.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
 
@@ -19,6 +20,7 @@ jetline::DataPersistenceManager* Dependencies::DataPersistenceManager() {
     return Instance()->_dataPersistentManager.Get();
 }
 jetline::LevelManager* Dependencies::LevelManager() { return Instance()->_levelManager.Get(); }
+jetline::ParticleManager* Dependencies::ParticleManager() { return Instance()->_particleManager.Get(); }
 jetline::Player* Dependencies::Player() { return Instance()->_player.Get(); }
 
 void Dependencies::VisitFields(engine::FieldVisitor& v) {
@@ -26,6 +28,7 @@ void Dependencies::VisitFields(engine::FieldVisitor& v) {
     v.Field("_inputManager", _inputManager);
     v.Field("_dataPersistentManager", _dataPersistentManager);
     v.Field("_levelManager", _levelManager);
+    v.Field("_particleManager", _particleManager);
     v.Field("_player", _player);
     v.Field("_gameSettings", _gameSettings);
     v.Field("_debugSettings", _debugSettings);

@@ -54,6 +54,7 @@ private:
     engine::Ref<jetline::InputManager> _inputManager;
     engine::Ref<jetline::DataPersistenceManager> _dataPersistentManager;
     engine::Ref<jetline::LevelManager> _levelManager;
+    engine::Ref<jetline::ParticleManager> _particleManager;
     engine::Ref<jetline::Player> _player;
     engine::AssetRef<jetline::GameSettings> _gameSettings;
     engine::AssetRef<jetline::DebugSettings> _debugSettings;

@@ -13,6 +13,7 @@
 #include "game/flow/LevelSettings.h"
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
+#include "game/feedback/ParticleManager.h"
 #include "game/gameplay/CameraFollowTarget.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
@@ -37,6 +38,7 @@ void GameTypes::Register() {
     engine::AssetRegistry::Register<OrvikGameKit::Core::OrvikGameKitSettings>();
     engine::ComponentRegistry::Register<Dependencies>();
     engine::ComponentRegistry::Register<HapticManager>();
+    engine::ComponentRegistry::Register<ParticleManager>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Facebook::FacebookKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Core::GameKitCore>();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
@@ -277,6 +278,7 @@ TEST_F(ParticleSystemTest, ReportsBadFieldsInOneLineEach) {
         {"maxParticles", 0, "maxParticles 0 is outside 1 to 10000"},
         {"duration", -1, "duration -1 must be above 0"},
     };
+    engine::EngineTypes::Register();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         log.Clear();
