@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -101,4 +102,43 @@ TEST_F(SteadyFrame, DrawingAndTouchingTheUIAllocatesNothing) {
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().texts, 4);
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().rasterised, 0);
+}
+
+// Effects playing steadily (looping emitters replacing the particles that die, bursts that
+// restart) reuse their fixed buffers and the renderer's instance storage.
+TEST_F(SteadyFrame, PlayingParticlesAllocatesNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    MakeCamera({0, 6, -12}, {0, 0, 20});
+    MakeLight({0.3f, -0.8f, 1}, 0.7f, glm::vec3(0.35f));
+    std::vector<engine::ParticleSystem*> systems;
+    for (int i = 0; i < 10; ++i) {
+        auto* system = Make("Fx")->AddComponent<engine::ParticleSystem>();
+        system->SetMaxParticles(100);
+        system->SetLooping(i % 2 == 0);
+        system->SetEmissionRate(80.0f);
+        system->Bursts() = {{0.0f, 20}};
+        system->SetStartLifetime(0.3f, 0.8f);
+        system->SetStartColors({{1, 0, 0, 1}, {0, 1, 0, 1}});
+        system->GetTransform().SetPosition({(i % 5) * 2.0f - 4.0f, 1.0f, (i / 5) * 3.0f});
+        systems.push_back(system);
+    }
+    Frames(30);
+    g_allocations = 0;
+    g_counting = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame % 20 == 0) {
+            for (auto* system : systems) {
+                system->Stop();
+                system->SetStartColor({0.2f, 0.8f, 1.0f, 1.0f});
+                system->SetFloat(engine::ParticleSystem::SCALE_PARAMETER, 1.0f + frame * 0.01f);
+                system->Play();
+            }
+        }
+        Frames(1);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_GT(window->GetRenderer().LastFrame().particles, 100);
 }
