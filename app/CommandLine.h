@@ -20,6 +20,7 @@ struct CommandLine {
     std::string screenshotFile;
     std::string logFile;
     std::string scene;         // empty: the game scene
+    bool inspector = false;    // --inspector opens the developer inspector at start
 
     // nullopt with `error` set when an argument is unknown or malformed.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DevInspector.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/SceneManager.h"
@@ -67,6 +68,13 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
     window.SetInputScript(std::move(script));
     runtime.SetPlatform(&window);
     if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
+    if (options.inspector) {
+        if (!engine::Application::IsDevelopmentBuild()) {
+            engine::Log::Error("--inspector needs a development build (--dev); the game runs without it.");
+        } else if (engine::DevInspector* inspector = window.Inspector()) {
+            inspector->SetShown(true);
+        }
+    }
     const std::string& shot = options.screenshotFile;
     window.RealElapsed();  // starts the clock
     while (Running(runtime, limit)) {
