@@ -1,6 +1,8 @@
 #include "tools/LevelTool.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <ostream>
 
@@ -14,6 +16,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
 #include "game/flow/GameTypes.h"
+#include "game/gameplay/Tile.h"
 
 namespace jetline {
 namespace {
@@ -86,7 +89,18 @@ int Check(const std::string& root, std::ostream& out, std::ostream& err) {
     return problems.empty() ? LevelTool::EXIT_OK : LevelTool::EXIT_PROBLEMS;
 }
 
-int Format(const std::string& root, std::vector<std::string> paths, std::ostream& out, std::ostream& err) {
+// One rewriting command: what it does to a loaded scene, and how it says so.
+struct Rewrite {
+    const char* verb;  // "formatted", "snapped"
+    // Changes the loaded scene; problems go to the engine's error log, one line each.
+    std::function<void(engine::Scene&)> edit;
+};
+
+// Loads each scene as the game does, applies the command and writes the file back in the
+// saved form when its bytes change. A scene that does not load stops the run; a problem
+// inside one (reported by the command) is printed with the file's name and the run goes on.
+int RewriteScenes(const std::string& root, std::vector<std::string> paths, const Rewrite& command,
+                  std::ostream& out, std::ostream& err) {
     ErrorCollector errors;
     if (paths.empty()) {
         engine::FileSceneSource list;
@@ -97,6 +111,7 @@ int Format(const std::string& root, std::vector<std::string> paths, std::ostream
         paths = ScenePaths(list);
     }
     int changed = 0;
+    bool problems = false;
     for (const auto& path : paths) {
         const std::string file = root + "/" + path;
         engine::Scene scene(path, 0, true);
@@ -105,17 +120,29 @@ int Format(const std::string& root, std::vector<std::string> paths, std::ostream
             err << error << '\n';
             return LevelTool::EXIT_PROBLEMS;
         }
+        errors.lines.clear();
+        if (command.edit) command.edit(scene);
+        for (const auto& line : errors.lines) err << path << ": " << line << '\n';
+        problems = problems || !errors.lines.empty();
         const std::string text = engine::SceneFile::SaveText(scene);
         if (engine::AtomicFile::Read(file) == text) continue;
         if (!engine::AtomicFile::Write(file, text, error)) {
             err << fmt::format("Cannot write {}: {}\n", path, error);
             return LevelTool::EXIT_PROBLEMS;
         }
-        out << "formatted " << path << '\n';
+        out << command.verb << ' ' << path << '\n';
         ++changed;
     }
-    out << fmt::format("{} of {} scene files formatted\n", changed, paths.size());
-    return LevelTool::EXIT_OK;
+    out << fmt::format("{} of {} scene files {}\n", changed, paths.size(), command.verb);
+    return problems ? LevelTool::EXIT_PROBLEMS : LevelTool::EXIT_OK;
+}
+
+// What the engine's editor does to tiles while it draws the scene: every moved tile (a
+// freshly loaded one counts as moved) snaps to its grid.
+void SnapTiles(engine::Scene& scene) {
+    std::vector<Tile*> tiles;
+    for (const auto& object : scene.Objects()) object->GetComponents(tiles);
+    for (Tile* tile : tiles) tile->OnDrawGizmos(false);
 }
 
 }  // namespace
@@ -123,9 +150,13 @@ int Format(const std::string& root, std::vector<std::string> paths, std::ostream
 const char* LevelTool::Usage() {
     return "Usage: jetline-level [--assets DIR] check\n"
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
+           "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "  check    loads every scene of the scene list, every template and every settings file\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
-           "  format   rewrites scene files in the form the game saves (default: every listed scene)\n";
+           "  format   rewrites scene files in the form the game saves (default: every listed scene)\n"
+           "  snap     puts every Tile that snaps at a whole multiple of its length on its parent's z\n"
+           "           axis, as the editor would, and rewrites the files in the saved form\n"
+           "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
 int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -135,7 +166,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         root = rest[1];
         rest.erase(rest.begin(), rest.begin() + 2);
     }
-    if (rest.empty() || (rest[0] != "check" && rest[0] != "format")) {
+    if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap")) {
         err << Usage();
         return EXIT_USAGE;
     }
@@ -149,7 +180,9 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         }
         return Check(root, out, err);
     }
-    return Format(root, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
+    std::vector<std::string> paths(rest.begin() + 1, rest.end());
+    if (rest[0] == "snap") return RewriteScenes(root, std::move(paths), {"snapped", SnapTiles}, out, err);
+    return RewriteScenes(root, std::move(paths), {"formatted", nullptr}, out, err);
 }
 
 }  // namespace jetline

@@ -17,6 +17,8 @@
 #include "game/gameplay/CameraFollowTarget.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/Tile.h"
+#include "game/gameplay/TileObjectsSpawner.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
@@ -53,6 +55,8 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<InputManager>();
     engine::ComponentRegistry::Register<Player>();
     engine::ComponentRegistry::Register<CameraFollowTarget>();
+    engine::ComponentRegistry::Register<Tile>();
+    engine::ComponentRegistry::Register<TileObjectsSpawner>();
     engine::ComponentRegistry::Register<UI>();
 }
 

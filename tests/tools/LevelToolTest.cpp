@@ -3,9 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
 #include "tools/LevelTool.h"
@@ -73,6 +80,46 @@ TEST_F(LevelToolTest, FormatRewritesAHandEditInTheSavedForm) {
     const std::string formatted = *engine::AtomicFile::Read(file.string());
     EXPECT_EQ(formatted.find("\"primitive\""), std::string::npos) << "a field at its default is left out";
     EXPECT_EQ(formatted.substr(0, 40), saved.substr(0, 40));
+}
+
+TEST_F(LevelToolTest, SnapPutsTilesEndToEndAndReportsATileWithoutItsFloor) {
+    // Three tiles of 10 dragged off the grid, one tile of custom length 0 and one whose floor
+    // is not set; a Level_02 rewritten with them.
+    auto tile = [](const char* name, const char* position, const char* fields, const char* floorId) {
+        return fmt::format(R"({{"name": "{}", "position": {}, "components": [{{"type": "Tile", "fields": {}}}],)"
+                           R"( "children": [{{"id": {}, "name": "Floor", "scale": [4, 0.2, 10]}}]}})",
+                           name, position, fields, floorId);
+    };
+    const auto file = dir / "scenes" / "Level_02.scene";
+    std::ofstream(file, std::ios::trunc) << fmt::format(
+        R"({{"objects": [{{"name": "Track", "children": [{}, {}, {}, {}, {}]}}]}})",
+        tile("A", "[0, 0, 23]", R"({"_floorTransform": 11})", "11"),
+        tile("B", "[0.4, 0, 25]", R"({"_floorTransform": 12})", "12"),
+        tile("C", "[0, 2, 35]", R"({"_floorTransform": 13})", "13"),
+        tile("Zero", "[1, 0, 47]", R"({"_useFloorTransform": false})", "14"),
+        tile("Lost", "[0, 0, 58]", "{}", "15"));
+    EXPECT_EQ(Run({"snap", "scenes/Level_02.scene"}), LevelTool::EXIT_PROBLEMS);
+    EXPECT_EQ(err.str(), "scenes/Level_02.scene: Tile on 'Lost': _useFloorTransform is set but _floorTransform is "
+                         "empty; set the floor or a custom length. Not snapped.\n");
+    EXPECT_NE(out.str().find("snapped scenes/Level_02.scene\n1 of 1 scene files snapped"), std::string::npos)
+        << out.str();
+
+    engine::Scene scene("Level_02", 0, true);
+    std::string error;
+    ASSERT_TRUE(engine::SceneFile::LoadFile(file.string(), "Level_02", scene, error)) << error;
+    std::map<std::string, glm::vec3> at;
+    for (const auto& object : scene.Objects()) at[object->Name()] = object->GetTransform().LocalPosition();
+    EXPECT_EQ(at["A"], glm::vec3(0, 0, 20));
+    EXPECT_EQ(at["B"], glm::vec3(0, 0, 20)) << "2.5 rounds to 2";
+    EXPECT_EQ(at["C"], glm::vec3(0, 0, 40)) << "3.5 rounds to 4";
+    EXPECT_EQ(at["Zero"], glm::vec3(0, 0, 0)) << "no length: the parent's origin";
+    EXPECT_EQ(at["Lost"], glm::vec3(0, 0, 58));
+    EXPECT_EQ(*engine::AtomicFile::Read(file.string()), engine::SceneFile::SaveText(scene)) << "in the saved form";
+
+    const std::string snapped = *engine::AtomicFile::Read(file.string());
+    Run({"snap", "scenes/Level_02.scene"});
+    EXPECT_NE(out.str().find("0 of 1 scene files snapped"), std::string::npos) << out.str();
+    EXPECT_EQ(*engine::AtomicFile::Read(file.string()), snapped);
 }
 
 TEST_F(LevelToolTest, WrongUsageShowsTheUsage) {
