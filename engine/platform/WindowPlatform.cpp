@@ -20,6 +20,8 @@
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/UITextures.h"
+#include "engine/render/WorldCanvasRenderer.h"
 
 namespace engine {
 namespace {
@@ -109,9 +111,14 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 
     _renderer = std::make_unique<Renderer>();
     _overlay = std::make_unique<OverlayRenderer>();
-    _canvasRenderer = std::make_unique<CanvasRenderer>();
+    _uiTextures = std::make_unique<UITextures>();
+    _canvasRenderer = std::make_unique<CanvasRenderer>(*_uiTextures);
+    _worldCanvasRenderer = std::make_unique<WorldCanvasRenderer>(*_uiTextures);
     _readout = std::make_unique<FrameTimeReadout>();
-    if (!_renderer->Initialize(error) || !_overlay->Initialize(error)) return false;
+    if (!_renderer->Initialize(error) || !_overlay->Initialize(error) || !_worldCanvasRenderer->Initialize(error)) {
+        return false;
+    }
+    _renderer->SetWorldCanvases(_worldCanvasRenderer.get());
 
     SDL_GetEventFilter(&_previousFilter, &_previousFilterData);
     SDL_SetEventFilter(&WindowPlatform::EventFilter, this);
@@ -125,9 +132,11 @@ WindowPlatform::~WindowPlatform() {
     if (_filterInstalled) SDL_SetEventFilter(_previousFilter, _previousFilterData);
     // GL objects go while their context is still current.
     _readout.reset();
-    _canvasRenderer.reset();
-    _overlay.reset();
     _renderer.reset();
+    _canvasRenderer.reset();
+    _worldCanvasRenderer.reset();
+    _uiTextures.reset();
+    _overlay.reset();
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);

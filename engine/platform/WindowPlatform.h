@@ -27,6 +27,8 @@ class CanvasRenderer;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
+class UITextures;
+class WorldCanvasRenderer;
 
 class WindowPlatform final : public Platform {
 public:
@@ -57,6 +59,7 @@ public:
     int DrawableHeight() const { return _drawableHeight; }
     Renderer& GetRenderer() { return *_renderer; }
     CanvasRenderer& GetCanvasRenderer() { return *_canvasRenderer; }
+    WorldCanvasRenderer& GetWorldCanvasRenderer() { return *_worldCanvasRenderer; }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -79,7 +82,9 @@ private:
     bool _cursorShown = true;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<OverlayRenderer> _overlay;
+    std::unique_ptr<UITextures> _uiTextures;
     std::unique_ptr<CanvasRenderer> _canvasRenderer;
+    std::unique_ptr<WorldCanvasRenderer> _worldCanvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
     InputScript _script;
     std::optional<std::string> _screenshotPath;
