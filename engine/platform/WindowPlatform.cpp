@@ -15,12 +15,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/DevInspector.h"
+#include "engine/platform/DevPanel.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/FrameTimeReadout.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/UITextures.h"
+#include "engine/render/WorldCanvasRenderer.h"
 
 namespace engine {
 namespace {
@@ -110,13 +112,18 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 
     _renderer = std::make_unique<Renderer>();
     _overlay = std::make_unique<OverlayRenderer>();
-    _canvasRenderer = std::make_unique<CanvasRenderer>();
+    _uiTextures = std::make_unique<UITextures>();
+    _canvasRenderer = std::make_unique<CanvasRenderer>(*_uiTextures);
+    _worldCanvasRenderer = std::make_unique<WorldCanvasRenderer>(*_uiTextures);
     _readout = std::make_unique<FrameTimeReadout>();
-    if (!_renderer->Initialize(error) || !_overlay->Initialize(error)) return false;
-    // The inspector is a developer's aid: without it the game runs on.
-    std::string inspectorError;
-    _inspector = DevInspector::Create(_window, inspectorError);
-    if (!_inspector) Log::Error(inspectorError);
+    if (!_renderer->Initialize(error) || !_overlay->Initialize(error) || !_worldCanvasRenderer->Initialize(error)) {
+        return false;
+    }
+    _renderer->SetWorldCanvases(_worldCanvasRenderer.get());
+    // The panel is a developer's aid: without it the game runs on.
+    std::string panelError;
+    _devPanel = DevPanel::Create(_window, panelError);
+    if (!_devPanel) Log::Error(panelError);
 
     SDL_GetEventFilter(&_previousFilter, &_previousFilterData);
     SDL_SetEventFilter(&WindowPlatform::EventFilter, this);
@@ -129,11 +136,13 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 WindowPlatform::~WindowPlatform() {
     if (_filterInstalled) SDL_SetEventFilter(_previousFilter, _previousFilterData);
     // GL objects go while their context is still current.
-    _inspector.reset();
+    _devPanel.reset();
     _readout.reset();
-    _canvasRenderer.reset();
-    _overlay.reset();
     _renderer.reset();
+    _canvasRenderer.reset();
+    _worldCanvasRenderer.reset();
+    _uiTextures.reset();
+    _overlay.reset();
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);
@@ -183,8 +192,8 @@ glm::vec2 WindowPlatform::PointerPosition(int windowX, int windowY) const {
 }
 
 void WindowPlatform::HandleEvent(Runtime& runtime, const SDL_Event& event) {
-    // What the inspector takes (F1, a click on its window) never reaches the game.
-    if (_inspector && Application::IsDevelopmentBuild() && _inspector->ProcessEvent(event)) return;
+    // What the panel takes (F1, a click on its window) never reaches the game.
+    if (_devPanel && Application::IsDevelopmentBuild() && _devPanel->ProcessEvent(event)) return;
     switch (event.type) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -242,7 +251,7 @@ void WindowPlatform::Present(Runtime& runtime) {
     _canvasRenderer->Render(runtime, *_overlay, _drawableWidth, _drawableHeight);
     if (Application::IsDevelopmentBuild()) {
         _readout->Draw(*_overlay, _drawableWidth, _drawableHeight);
-        if (_inspector) _inspector->Draw(runtime, _drawableWidth, _drawableHeight);
+        if (_devPanel) _devPanel->Draw(runtime, _drawableWidth, _drawableHeight);
     }
     if (_screenshotPath) {
         std::string error;

@@ -41,7 +41,7 @@ ImGuiRenderer::~ImGuiRenderer() {
 }
 
 bool ImGuiRenderer::Initialize(std::string& error) {
-    if (!_program.Build("inspector", VERTEX, FRAGMENT, error)) return false;
+    if (!_program.Build("panel", VERTEX, FRAGMENT, error)) return false;
     _projectionUniform = _program.Uniform("uProjection");
     _textureUniform = _program.Uniform("uTexture");
 
@@ -109,7 +109,7 @@ void ImGuiRenderer::Render(const ImDrawData& data, int drawableWidth, int drawab
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
-            if (cmd.UserCallback) continue;  // the inspector adds none
+            if (cmd.UserCallback) continue;  // the panel adds none
             const float x0 = (cmd.ClipRect.x - data.DisplayPos.x) * scale.x;
             const float y0 = (cmd.ClipRect.y - data.DisplayPos.y) * scale.y;
             const float x1 = (cmd.ClipRect.z - data.DisplayPos.x) * scale.x;

@@ -1,7 +1,7 @@
 #pragma once
-// Draws Dear ImGui's draw lists with the engine's own GLES 3 state: the developer inspector's
+// Draws Dear ImGui's draw lists with the engine's own GLES 3 state: the developer panel's
 // renderer. The ImGui package ships a desktop-GL backend only, so the few lines of GL it takes
-// live here. Owned by the inspector; made after the GL context and gone before it.
+// live here. Owned by the panel; made after the GL context and gone before it.
 #include <string>
 
 #include <epoxy/gl.h>

@@ -2,7 +2,7 @@
 // Shows a component's serialised fields as ImGui widgets and writes edits straight back into
 // the component: numbers drag, flags tick, four-vectors are colours, references are read-only
 // names. The same field declaration that loads and saves scene files feeds it, so every
-// component is inspectable with no code of its own. Made per component per inspector frame.
+// component is shown and edited there with no code of its own. Made per component per panel frame.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class InspectorFieldVisitor final : public FieldVisitor {
+class FieldEditVisitor final : public FieldVisitor {
 public:
     void Field(std::string_view name, bool& value) override;
     void Field(std::string_view name, std::int32_t& value) override;

@@ -1,5 +1,5 @@
 #pragma once
-// The developer inspector of development builds: an ImGui window over the game listing every
+// The developer panel of development builds: an ImGui window over the game listing every
 // loaded scene's objects, and for the one picked its transform and each component's fields,
 // editable while the game runs. F1 shows and hides it. Owned by the window backend, made
 // after its GL context and gone before it; shut, it costs nothing per frame.
@@ -20,15 +20,15 @@ class ImGuiRenderer;
 class Runtime;
 class Scene;
 
-class DevInspector {
+class DevPanel {
 public:
     // nullptr with `error` set when ImGui cannot draw on this context.
-    static std::unique_ptr<DevInspector> Create(SDL_Window* window, std::string& error);
-    ~DevInspector();
-    DevInspector(const DevInspector&) = delete;
-    DevInspector& operator=(const DevInspector&) = delete;
+    static std::unique_ptr<DevPanel> Create(SDL_Window* window, std::string& error);
+    ~DevPanel();
+    DevPanel(const DevPanel&) = delete;
+    DevPanel& operator=(const DevPanel&) = delete;
 
-    // True when the inspector takes the event for itself (a click on its window, typing into
+    // True when the panel takes the event for itself (a click on its window, typing into
     // a field): the game must not see it then. F1 toggles it.
     bool ProcessEvent(const SDL_Event& event);
     // Builds and draws the window over the finished frame, when shown.
@@ -40,7 +40,7 @@ public:
     void Select(GameObject* object);
 
 private:
-    DevInspector() = default;
+    DevPanel() = default;
     void DrawScene(Scene& scene);
     void DrawObjectNode(GameObject& object);
     void DrawSelection();

@@ -1,4 +1,4 @@
-#include "engine/platform/InspectorFieldVisitor.h"
+#include "engine/platform/FieldEditVisitor.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-const char* InspectorFieldVisitor::Label(std::string_view name) {
+const char* FieldEditVisitor::Label(std::string_view name) {
     if (name.empty() && !_listIndices.empty()) {
         _label = "[" + std::to_string(_listIndices.back()++) + "]";
     } else {
@@ -19,36 +19,36 @@ const char* InspectorFieldVisitor::Label(std::string_view name) {
     return _label.c_str();
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, bool& value) {
+void FieldEditVisitor::Field(std::string_view name, bool& value) {
     _changed |= ImGui::Checkbox(Label(name), &value);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, std::int32_t& value) {
+void FieldEditVisitor::Field(std::string_view name, std::int32_t& value) {
     _changed |= ImGui::DragInt(Label(name), &value);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, float& value) {
+void FieldEditVisitor::Field(std::string_view name, float& value) {
     _changed |= ImGui::DragFloat(Label(name), &value, 0.01f);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, std::string& value) {
+void FieldEditVisitor::Field(std::string_view name, std::string& value) {
     _changed |= ImGui::InputText(Label(name), &value);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, glm::vec2& value) {
+void FieldEditVisitor::Field(std::string_view name, glm::vec2& value) {
     _changed |= ImGui::DragFloat2(Label(name), &value.x, 0.01f);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, glm::vec3& value) {
+void FieldEditVisitor::Field(std::string_view name, glm::vec3& value) {
     _changed |= ImGui::DragFloat3(Label(name), &value.x, 0.01f);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, glm::vec4& value) {
+void FieldEditVisitor::Field(std::string_view name, glm::vec4& value) {
     // Every four-vector the game serialises is a colour.
     _changed |= ImGui::ColorEdit4(Label(name), &value.x, ImGuiColorEditFlags_Float);
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, glm::quat& value) {
+void FieldEditVisitor::Field(std::string_view name, glm::quat& value) {
     glm::vec3 degrees = glm::degrees(glm::eulerAngles(value));
     if (ImGui::DragFloat3(Label(name), &degrees.x, 0.5f)) {
         value = glm::quat(glm::radians(degrees));
@@ -56,7 +56,7 @@ void InspectorFieldVisitor::Field(std::string_view name, glm::quat& value) {
     }
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, ObjectRefBase& value) {
+void FieldEditVisitor::Field(std::string_view name, ObjectRefBase& value) {
     const Object* target = value.GetObject();
     std::string shown = "none";
     if (const auto* component = dynamic_cast<const Component*>(target)) {
@@ -67,12 +67,12 @@ void InspectorFieldVisitor::Field(std::string_view name, ObjectRefBase& value) {
     ImGui::LabelText(Label(name), "%s", shown.c_str());
 }
 
-void InspectorFieldVisitor::Field(std::string_view name, AssetRefBase& value) {
+void FieldEditVisitor::Field(std::string_view name, AssetRefBase& value) {
     const auto asset = value.GetAsset();
     ImGui::LabelText(Label(name), "%s", asset ? asset->Name().c_str() : "none");
 }
 
-bool InspectorFieldVisitor::BeginList(std::string_view name, std::size_t& count) {
+bool FieldEditVisitor::BeginList(std::string_view name, std::size_t& count) {
     // The list keeps its length here: elements are edited, not added or removed.
     const std::string label = std::string(Label(name)) + " (" + std::to_string(count) + ")";
     if (!ImGui::TreeNode(label.c_str())) return false;
@@ -80,12 +80,12 @@ bool InspectorFieldVisitor::BeginList(std::string_view name, std::size_t& count)
     return true;
 }
 
-void InspectorFieldVisitor::EndList() {
+void FieldEditVisitor::EndList() {
     _listIndices.pop_back();
     ImGui::TreePop();
 }
 
-bool InspectorFieldVisitor::BeginRecord(std::string_view name) {
+bool FieldEditVisitor::BeginRecord(std::string_view name) {
     // Each record gets an ID scope of its own, so equal field names in sibling records differ.
     const char* label = Label(name);
     if (!ImGui::TreeNode(label)) return false;
@@ -94,7 +94,7 @@ bool InspectorFieldVisitor::BeginRecord(std::string_view name) {
     return true;
 }
 
-void InspectorFieldVisitor::EndRecord() {
+void FieldEditVisitor::EndRecord() {
     ImGui::PopID();
     _listIndices.pop_back();
     ImGui::TreePop();

@@ -1,4 +1,4 @@
-#include "engine/platform/DevInspector.h"
+#include "engine/platform/DevPanel.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -13,7 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/InspectorFieldVisitor.h"
+#include "engine/platform/FieldEditVisitor.h"
 #include "engine/render/ImGuiRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -23,7 +23,7 @@ namespace engine {
 namespace {
 
 // ImGui's own SDL backend reads the mouse from SDL's focus state, which scripted and
-// offscreen runs do not have; the inspector feeds it from the events it is handed instead.
+// offscreen runs do not have; the panel feeds it from the events it is handed instead.
 void MapKeys(ImGuiIO& io) {
     const std::pair<ImGuiKey, SDL_Scancode> keys[] = {{ImGuiKey_Tab, SDL_SCANCODE_TAB},
                                                       {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
@@ -47,33 +47,33 @@ void MapKeys(ImGuiIO& io) {
 
 }  // namespace
 
-std::unique_ptr<DevInspector> DevInspector::Create(SDL_Window* window, std::string& error) {
-    std::unique_ptr<DevInspector> inspector(new DevInspector());
+std::unique_ptr<DevPanel> DevPanel::Create(SDL_Window* window, std::string& error) {
+    std::unique_ptr<DevPanel> panel(new DevPanel());
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
-    inspector->_contextMade = true;
-    inspector->_window = window;
+    panel->_contextMade = true;
+    panel->_window = window;
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
     io.BackendPlatformName = "jetline";
     MapKeys(io);
     ImGui::StyleColorsDark();
     ImGui::GetStyle().Alpha = 0.95f;
-    inspector->_renderer = std::make_unique<ImGuiRenderer>();
-    if (!inspector->_renderer->Initialize(error)) return nullptr;
-    return inspector;
+    panel->_renderer = std::make_unique<ImGuiRenderer>();
+    if (!panel->_renderer->Initialize(error)) return nullptr;
+    return panel;
 }
 
-DevInspector::~DevInspector() {
+DevPanel::~DevPanel() {
     _renderer.reset();
     if (_contextMade) ImGui::DestroyContext();
 }
 
-void DevInspector::Select(GameObject* object) {
+void DevPanel::Select(GameObject* object) {
     _selected = object;
 }
 
-bool DevInspector::ProcessEvent(const SDL_Event& event) {
+bool DevPanel::ProcessEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
         _shown = !_shown;
         return true;
@@ -91,7 +91,7 @@ bool DevInspector::ProcessEvent(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_RIGHT ? 1
                                                                          : 2;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            // A press is taken when it lands on the inspector; its release goes wherever the
+            // A press is taken when it lands on the panel; its release goes wherever the
             // press went, so the game never sees half a click.
             io.MouseDown[button] = down;
             if (down) _pressTaken = io.WantCaptureMouse;
@@ -121,7 +121,7 @@ bool DevInspector::ProcessEvent(const SDL_Event& event) {
     }
 }
 
-void DevInspector::Draw(Runtime& runtime, int drawableWidth, int drawableHeight) {
+void DevPanel::Draw(Runtime& runtime, int drawableWidth, int drawableHeight) {
     if (!_shown) return;
     ImGuiIO& io = ImGui::GetIO();
     int windowWidth = 0, windowHeight = 0;
@@ -141,7 +141,7 @@ void DevInspector::Draw(Runtime& runtime, int drawableWidth, int drawableHeight)
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x * 0.7f, viewport->WorkSize.y * 0.6f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector (F1)")) {
+    if (ImGui::Begin("Developer panel (F1)")) {
         ImGui::Text("frame %d  %.1f ms", Time::FrameCount(), ImGui::GetIO().DeltaTime * 1000.0f);
         float scale = Time::TimeScale();
         if (ImGui::SliderFloat("time scale", &scale, 0.0f, 2.0f)) Time::SetTimeScale(scale);
@@ -158,7 +158,7 @@ void DevInspector::Draw(Runtime& runtime, int drawableWidth, int drawableHeight)
     _renderer->Render(*ImGui::GetDrawData(), drawableWidth, drawableHeight);
 }
 
-void DevInspector::DrawScene(Scene& scene) {
+void DevPanel::DrawScene(Scene& scene) {
     if (scene.Objects().empty()) return;
     ImGui::PushID(&scene);
     if (ImGui::TreeNodeEx(scene.Name().c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -170,7 +170,7 @@ void DevInspector::DrawScene(Scene& scene) {
     ImGui::PopID();
 }
 
-void DevInspector::DrawObjectNode(GameObject& object) {
+void DevPanel::DrawObjectNode(GameObject& object) {
     const auto& children = object.GetTransform().Children();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -186,7 +186,7 @@ void DevInspector::DrawObjectNode(GameObject& object) {
     }
 }
 
-void DevInspector::DrawSelection() {
+void DevPanel::DrawSelection() {
     GameObject* object = _selected.Get();
     if (!object) {
         ImGui::TextDisabled("Pick an object above.");
@@ -212,7 +212,7 @@ void DevInspector::DrawSelection() {
         if (ImGui::Checkbox("##enabled", &enabled)) component->SetEnabled(enabled);
         ImGui::SameLine();
         if (ImGui::CollapsingHeader(component->TypeName(), ImGuiTreeNodeFlags_DefaultOpen)) {
-            InspectorFieldVisitor visitor;
+            FieldEditVisitor visitor;
             component->VisitFields(visitor);
         }
         ImGui::PopID();
