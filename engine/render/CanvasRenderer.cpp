@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 
@@ -59,7 +60,13 @@ void CanvasRenderer::Render(Runtime& runtime, OverlayRenderer& overlay, int widt
                 }
                 const glm::vec4 color = graphic->DrawColor();
                 if (color.a <= 0.0f || rect.z <= 0.0f || rect.w <= 0.0f) continue;
-                overlay.DrawRect(rect, color);
+                const auto* image = dynamic_cast<const Image*>(graphic);
+                const GLuint sprite = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : 0;
+                if (sprite) {
+                    overlay.DrawTexture(sprite, rect, color);
+                } else {
+                    overlay.DrawRect(rect, color);
+                }
                 ++_stats.rects;
             }
         });

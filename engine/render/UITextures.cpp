@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextTexture.h"
+#include "engine/storage/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,9 +18,35 @@ constexpr const char* NO_FONT_MESSAGE = "UI text is off: {}";
 UITextures::UITextures() {
     _fonts.reserve(8);
     _texts.reserve(64);
+    _sprites.reserve(16);
 }
 
-UITextures::~UITextures() = default;
+UITextures::~UITextures() {
+    for (const SpriteEntry& entry : _sprites) glDeleteTextures(1, &entry.texture);
+}
+
+GLuint UITextures::ForSprite(const Sprite& sprite) {
+    if (!sprite.IsUsable()) return 0;
+    const Handle<Sprite> owner(&sprite);
+    for (const SpriteEntry& entry : _sprites) {
+        if (entry.owner == owner) return entry.texture;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.Width(), sprite.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite.Pixels().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    _sprites.push_back({owner, texture});
+    return texture;
+}
 
 Font* UITextures::FontFor(int pixelSize) {
     for (FontEntry& entry : _fonts) {
@@ -67,6 +94,11 @@ glm::vec4 UITextures::TextRect(const Text& text, const TextTexture& texture, con
 
 void UITextures::DropFreed() {
     std::erase_if(_texts, [](const TextEntry& entry) { return !entry.owner.IsAlive(); });
+    std::erase_if(_sprites, [](const SpriteEntry& entry) {
+        if (entry.owner.IsAlive()) return false;
+        glDeleteTextures(1, &entry.texture);
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 
@@ -133,7 +134,9 @@ void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
                 AddText(*text, model, rect, placement.scale);
                 continue;
             }
-            AddQuad(model, rect, _white, graphic->DrawColor());
+            const auto* image = dynamic_cast<const Image*>(graphic);
+            const GLuint sprite = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : 0;
+            AddQuad(model, rect, sprite ? sprite : _white, graphic->DrawColor());
         }
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldCanvasRenderer.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -106,7 +107,8 @@ TEST_F(SteadyFrame, DrawingAndTouchingTheUIAllocatesNothing) {
 }
 
 // Fifty obstacles down the track, each with its hit points on a world canvas over a dark
-// plate: the world pass gathers, sorts and uploads them every frame from reused storage.
+// plate, every other one with a picture: the world pass gathers, sorts and uploads them every
+// frame from reused storage.
 TEST_F(SteadyFrame, DrawingManyWorldCanvasesAllocatesNothing) {
 #ifndef JETLINE_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocations are counted in builds without sanitizers";
@@ -122,6 +124,10 @@ TEST_F(SteadyFrame, DrawingManyWorldCanvasesAllocatesNothing) {
         auto* label = Make("HitPoints", obstacle)->AddComponent<engine::Text>();
         label->SetText(std::to_string(10 + i));
         label->SetFontSize(60);
+        if (i % 2 == 0) {
+            auto* icon = Make("Icon", obstacle)->AddComponent<engine::Image>();
+            icon->SetSprite(engine::Resources::LoadSprite("People"));
+        }
     }
     Frames(3);
     g_allocations = 0;
@@ -133,6 +139,8 @@ TEST_F(SteadyFrame, DrawingManyWorldCanvasesAllocatesNothing) {
     EXPECT_EQ(world.canvases, 50);
     EXPECT_EQ(world.texts, 50);
     EXPECT_EQ(world.rasterised, 0);
+    EXPECT_EQ(world.quads, 125);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 // Effects playing steadily (looping emitters replacing the particles that die, bursts that
