@@ -24,6 +24,7 @@ struct SDL_Window;
 namespace engine {
 
 class CanvasRenderer;
+class DevPanel;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
@@ -60,6 +61,8 @@ public:
     Renderer& GetRenderer() { return *_renderer; }
     CanvasRenderer& GetCanvasRenderer() { return *_canvasRenderer; }
     WorldCanvasRenderer& GetWorldCanvasRenderer() { return *_worldCanvasRenderer; }
+    // The developer panel (F1 in development builds); nullptr where it could not be made.
+    DevPanel* Panel() { return _devPanel.get(); }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<CanvasRenderer> _canvasRenderer;
     std::unique_ptr<WorldCanvasRenderer> _worldCanvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
+    std::unique_ptr<DevPanel> _devPanel;
     InputScript _script;
     std::optional<std::string> _screenshotPath;
 
