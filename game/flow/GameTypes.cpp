@@ -25,6 +25,8 @@
 #include "kit/Core/GameKitCore.h"
 #include "kit/Core/OrvikGameKitSettings.h"
 #include "kit/Facebook/FacebookKit.h"
+#include "kit/Firebase/AnalyticsExample.h"
+#include "kit/Firebase/CrashlyticsExample.h"
 #include "kit/Firebase/FirebaseKit.h"
 #include "packages/PackageTypes.h"
 
@@ -43,6 +45,8 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<HapticManager>();
     engine::ComponentRegistry::Register<ParticleManager>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Firebase::AnalyticsExample>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Firebase::CrashlyticsExample>();
     engine::ComponentRegistry::Register<OrvikGameKit::Facebook::FacebookKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Core::GameKitCore>();
     engine::ComponentRegistry::Register<OrvikGameKit::AppTrackingTrasparency::AppTrackingTrasparencyKit>();
