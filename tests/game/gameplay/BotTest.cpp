@@ -102,7 +102,8 @@ TEST_F(BotTest, FollowersFillTheFirstFreeSlotAndASlotFreedThisFrameIsStillTaken)
     Bot* second = BotIn(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    engine::GameObject* firstEnd = first->TubeStart();
+    const engine::Handle<engine::GameObject> firstEnd(first->TubeStart());
+    ASSERT_TRUE(firstEnd.IsAlive());
     Quiet();
     haptics->effects.clear();
 
@@ -115,7 +116,7 @@ TEST_F(BotTest, FollowersFillTheFirstFreeSlotAndASlotFreedThisFrameIsStillTaken)
     const std::vector<engine::Handle<Bot>> expected{second, third};
     EXPECT_EQ(Player().Bots(), expected) << "the dead one left the list; the rest keep their order";
     EXPECT_EQ(Count("preset 6"), 1) << "a follower's death vibrates";
-    EXPECT_FALSE(engine::Handle<engine::GameObject>(firstEnd).IsAlive()) << "its hose end went with it";
+    EXPECT_FALSE(firstEnd.IsAlive()) << "its hose end went with it";
 
     Player().AddPeople();
     EXPECT_NE(BotIn(0), nullptr) << "the freed slot is first again";
