@@ -22,6 +22,11 @@ void Door::VisitFields(engine::FieldVisitor& v) {
     v.Field("_doorBackground", _doorBackground);
     v.Field("_doorText", _doorText);
     v.Field("_doorImage", _doorImage);
+    v.Field("_peopleSprite", _peopleSprite);
+    v.Field("_damageBonusSprite", _damageBonusSprite);
+    v.Field("_damageMalusSprite", _damageMalusSprite);
+    v.Field("_distanceBonusSprite", _distanceBonusSprite);
+    v.Field("_distanceMalusSprite", _distanceMalusSprite);
 }
 
 void Door::Init(DoorType type, std::int32_t damage, std::int32_t distance) {
@@ -36,13 +41,16 @@ void Door::Start() { RefreshDoor(); }
 void Door::RefreshDoor() {
     switch (_doorType) {
         case DoorType::PEOPLE:
-            SetDoorValues(nullptr, 1, PEOPLE_TITLE);
+            SetDoorValues(_peopleSprite.Shared(), 1, PEOPLE_TITLE);
             break;
         case DoorType::DISTANCE:
-            SetDoorValues(nullptr, _distance, DISTANCE_TITLE);
+            // A 0 takes the malus picture, though its sign shows as a plus.
+            SetDoorValues(_distance < 1 ? _distanceMalusSprite.Shared() : _distanceBonusSprite.Shared(), _distance,
+                          DISTANCE_TITLE);
             break;
         case DoorType::DAMAGE:
-            SetDoorValues(nullptr, _damage, DAMAGE_TITLE);
+            SetDoorValues(_damage < 1 ? _damageMalusSprite.Shared() : _damageBonusSprite.Shared(), _damage,
+                          DAMAGE_TITLE);
             break;
         default:
             // A kind this build does not know: the door shows what its file gave it.
@@ -50,10 +58,11 @@ void Door::RefreshDoor() {
     }
 }
 
-void Door::SetDoorValues(std::nullptr_t, std::int32_t value, std::string_view title) {
+void Door::SetDoorValues(const std::shared_ptr<engine::Sprite>& sprite, std::int32_t value, std::string_view title) {
     SetShown(_doorText.Get(), false);
     SetShown(_doorImage.Get(), true);
     SetSign(value, title);
+    if (engine::Image* picture = _doorImage.Get()) picture->SetSprite(sprite);
 }
 
 void Door::SetDoorValues(std::int32_t value, std::string_view title) {

@@ -3,13 +3,14 @@
 // panel with a picture) and, the first time the character or one of its followers runs into
 // it, applies its change to the character once, vibrates and goes away. On the gate's own
 // object, next to its "Door" trigger volume; made with the level and destroyed when taken.
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/storage/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ColorSettings.h"
@@ -39,7 +40,8 @@ public:
     bool IsConsumed() const { return _isConsumed; }
 
     // Fields: "_colorSettings", "_doorType", "_damage", "_distance", "_bannerBackground",
-    // "_bannerText", "_doorBackground", "_doorText", "_doorImage".
+    // "_bannerText", "_doorBackground", "_doorText", "_doorImage", "_peopleSprite",
+    // "_damageBonusSprite", "_damageMalusSprite", "_distanceBonusSprite", "_distanceMalusSprite".
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
@@ -48,7 +50,7 @@ protected:
 private:
     void RefreshDoor();
     // The picture variant: banner and panel in the sign's colours, the picture shown.
-    void SetDoorValues(std::nullptr_t picture, std::int32_t value, std::string_view title);
+    void SetDoorValues(const std::shared_ptr<engine::Sprite>& sprite, std::int32_t value, std::string_view title);
     // The numeric variant: the number (without its own sign) instead of the picture.
     void SetDoorValues(std::int32_t value, std::string_view title);
     void SetSign(std::int32_t value, std::string_view title);
@@ -63,6 +65,11 @@ private:
     engine::Ref<engine::Image> _doorBackground;
     engine::Ref<engine::Text> _doorText;
     engine::Ref<engine::Image> _doorImage;
+    engine::AssetRef<engine::Sprite> _peopleSprite;
+    engine::AssetRef<engine::Sprite> _damageBonusSprite;
+    engine::AssetRef<engine::Sprite> _damageMalusSprite;
+    engine::AssetRef<engine::Sprite> _distanceBonusSprite;
+    engine::AssetRef<engine::Sprite> _distanceMalusSprite;
     bool _isConsumed = false;
 };
 

@@ -70,14 +70,17 @@ TEST_F(DoorTest, ShowsItsKindAndOnlyTheSignOfItsValue) {
         int damage, distance;
         const char* banner;
         bool negative;
+        const char* picture;
     };
     const Case cases[] = {
-        {DoorType::DAMAGE, -2, 0, "- Damage", true},
-        {DoorType::DAMAGE, 0, 0, "+ Damage", false},  // 0 is no minus
-        {DoorType::DAMAGE, 7, -3, "+ Damage", false},
-        {DoorType::DISTANCE, 9, -1, "- Distance", true},
-        {DoorType::DISTANCE, 0, 3, "+ Distance", false},
-        {DoorType::PEOPLE, -5, -5, "+ People", false},  // a follower is always a bonus
+        {DoorType::DAMAGE, -2, 0, "- Damage", true, "sprites/DamageMalus"},
+        // 0 sits between the rules: no minus, yet the malus picture.
+        {DoorType::DAMAGE, 0, 0, "+ Damage", false, "sprites/DamageMalus"},
+        {DoorType::DAMAGE, 7, -3, "+ Damage", false, "sprites/DamageBonus"},
+        {DoorType::DISTANCE, 9, -1, "- Distance", true, "sprites/DistanceMalus"},
+        {DoorType::DISTANCE, 0, 0, "+ Distance", false, "sprites/DistanceMalus"},
+        {DoorType::DISTANCE, 0, 3, "+ Distance", false, "sprites/DistanceBonus"},
+        {DoorType::PEOPLE, -5, -5, "+ People", false, "sprites/People"},  // a follower is always a bonus
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.banner);
@@ -86,7 +89,12 @@ TEST_F(DoorTest, ShowsItsKindAndOnlyTheSignOfItsValue) {
         EXPECT_EQ(ColorOf(door, "Sign/Banner"), c.negative ? Colors().DoorBannerNegativeColor
                                                             : Colors().DoorBannerPositiveColor);
         EXPECT_EQ(ColorOf(door, "Sign/Panel"), c.negative ? Colors().DoorNegativeColor : Colors().DoorPositiveColor);
-        EXPECT_TRUE(Find(door, "Sign/Panel/Picture").ActiveSelf());
+        engine::GameObject& picture = Find(door, "Sign/Panel/Picture");
+        EXPECT_TRUE(picture.ActiveSelf());
+        const engine::Sprite* shown = picture.GetComponent<engine::Image>()->GetSprite();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->IsUsable());
+        EXPECT_EQ(shown, engine::Resources::LoadReference(c.picture).get());
         EXPECT_FALSE(Find(door, "Sign/Panel/Value").ActiveSelf()) << "the number is never shown";
         Frames(1);
         EXPECT_EQ(BannerText(door), c.banner) << "and again at its start";
