@@ -46,8 +46,10 @@ void Bot::Update() {
     const jetline::Player* player = Dependencies::Player();
     if (const jetline::GameManager* game = Dependencies::GameManager()) {
         if (game->IsGame() || game->IsFinal()) {
-            if (player && player->IsRunning()) StartRunning();
-            else StopRunning();
+            if (player && player->IsRunning())
+                StartRunning();
+            else
+                StopRunning();
         } else if (game->IsLevelCompleted() || game->IsLevelFailed()) {
             StopRunning();
         }

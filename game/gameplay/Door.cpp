@@ -36,7 +36,9 @@ void Door::Init(DoorType type, std::int32_t damage, std::int32_t distance) {
     RefreshDoor();
 }
 
-void Door::Start() { RefreshDoor(); }
+void Door::Start() {
+    RefreshDoor();
+}
 
 void Door::RefreshDoor() {
     switch (_doorType) {

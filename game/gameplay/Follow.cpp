@@ -26,7 +26,9 @@ void Follow::SetTatget(engine::GameObject* target) {
     SetPosition();
 }
 
-void Follow::Start() { SetPosition(); }
+void Follow::Start() {
+    SetPosition();
+}
 
 void Follow::SetPosition() {
     engine::GameObject* target = _target.Get();

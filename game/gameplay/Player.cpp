@@ -189,10 +189,12 @@ glm::vec3 Player::PowerUpPosition() {
 }
 
 void Player::PowerUp() {
-    if (auto* particles = Dependencies::ParticleManager()) particles->PlayParticle(ParticleType::POWER_UP, PowerUpPosition());
+    if (auto* particles = Dependencies::ParticleManager()) {
+        particles->PlayParticle(ParticleType::POWER_UP, PowerUpPosition());
+    }
 }
 
-// A value of 0 changes nothing and so counts as a malus here, as it does for the bounce.
+// A value of 0 takes the malus colour, as it takes the malus bounce.
 void Player::PlayColouredPowerUp(std::int32_t value) {
     auto* particles = Dependencies::ParticleManager();
     if (!particles) return;

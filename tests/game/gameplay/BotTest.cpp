@@ -34,17 +34,22 @@ protected:
     static beam::Beam& Jet(const engine::GameObject& runner) {
         return *Child(runner, "Jet")->GetComponent<beam::Beam>();
     }
-    static bool Runs(const engine::GameObject& runner) { return runner.GetComponent<engine::Animator>()->GetBool("Run"); }
+    static bool Runs(const engine::GameObject& runner) {
+        return runner.GetComponent<engine::Animator>()->GetBool("Run");
+    }
     // Rises above rest within the next 20 frames (a bonus pulse), for every model given.
     std::vector<bool> Swell(const std::vector<engine::Transform*>& models) {
         std::vector<bool> swelled(models.size(), false);
         for (int i = 0; i < 20; ++i) {
             Frames(1);
-            for (std::size_t m = 0; m < models.size(); ++m) swelled[m] = swelled[m] || models[m]->LocalScale().x > 1.05f;
+            for (std::size_t m = 0; m < models.size(); ++m)
+                swelled[m] = swelled[m] || models[m]->LocalScale().x > 1.05f;
         }
         return swelled;
     }
-    static engine::Transform* ModelOf(const engine::GameObject& runner) { return &Child(runner, "Model")->GetTransform(); }
+    static engine::Transform* ModelOf(const engine::GameObject& runner) {
+        return &Child(runner, "Model")->GetTransform();
+    }
     // Lets any vibration still counted run out, so the next request is not dropped.
     void Quiet() { Seconds(1.1f); }
     int Count(const char* effect) {

@@ -86,8 +86,8 @@ TEST_F(DoorTest, ShowsItsKindAndOnlyTheSignOfItsValue) {
         SCOPED_TRACE(c.banner);
         jetline::Door& door = PlaceDoor(c.type, c.damage, c.distance, {0, 0, 40});
         EXPECT_EQ(BannerText(door), c.banner) << "shown at once by Init";
-        EXPECT_EQ(ColorOf(door, "Sign/Banner"), c.negative ? Colors().DoorBannerNegativeColor
-                                                            : Colors().DoorBannerPositiveColor);
+        EXPECT_EQ(ColorOf(door, "Sign/Banner"),
+                  c.negative ? Colors().DoorBannerNegativeColor : Colors().DoorBannerPositiveColor);
         EXPECT_EQ(ColorOf(door, "Sign/Panel"), c.negative ? Colors().DoorNegativeColor : Colors().DoorPositiveColor);
         engine::GameObject& picture = Find(door, "Sign/Panel/Picture");
         EXPECT_TRUE(picture.ActiveSelf());
@@ -132,8 +132,8 @@ TEST_F(DoorTest, TheCharacterTakesAGateOnceWithItsPulseEffectsAndVibration) {
         Quiet();
         haptics->effects.clear();
         const glm::vec3 at = PlayerTransform().Position();
-        jetline::Door& door = c.type == DoorType::DAMAGE ? PlaceDoor(c.type, c.value, 0, at)
-                                                         : PlaceDoor(c.type, 0, c.value, at);
+        jetline::Door& door =
+            c.type == DoorType::DAMAGE ? PlaceDoor(c.type, c.value, 0, at) : PlaceDoor(c.type, 0, c.value, at);
         engine::GameObject* object = &door.GetGameObject();
         const engine::Handle<engine::GameObject> handle(object);
         Frames(1);  // the character stands in the gate: it enters and takes it

@@ -60,20 +60,27 @@ TEST_F(FollowTest, EachFollowedAxisClosesInAtItsOwnSpeedOrJumps) {
     struct Case {
         const char* name;
         const char* fields;
-        glm::vec3 moveTo;             // where the target goes after the follower has started
-        glm::vec3 afterOneFrame;      // follower's position one frame later
-        int framesToArrive;           // frames until it rests on its goal
+        glm::vec3 moveTo;         // where the target goes after the follower has started
+        glm::vec3 afterOneFrame;  // follower's position one frame later
+        int framesToArrive;       // frames until it rests on its goal
         glm::vec3 goal;
     };
     // The follower starts on the target's followed axes (origin) and elsewhere at (-4, 2, 7).
     const Case cases[] = {
-        {"speed 2 on x: 1/30 of a unit per frame, 30 frames for 1 unit", R"({"_x": true, "_xSpeed": 2})",
-         {1, 9, 9}, {1.0f / 30.0f, 2, 7}, 30, {1, 2, 7}},
+        {"speed 2 on x: 1/30 of a unit per frame, 30 frames for 1 unit",
+         R"({"_x": true, "_xSpeed": 2})",
+         {1, 9, 9},
+         {1.0f / 30.0f, 2, 7},
+         30,
+         {1, 2, 7}},
         {"speed 0 on y: at once", R"({"_y": true, "_ySpeed": 0})", {5, 3, 5}, {-4, 3, 7}, 1, {-4, 3, 7}},
         {"a negative speed jumps too", R"({"_z": true, "_zSpeed": -1})", {0, 0, 4}, {-4, 2, 4}, 1, {-4, 2, 4}},
         {"offsets are added, each axis at its own pace",
          R"({"_x": true, "_z": true, "_xSpeed": 6, "_zSpeed": 0, "_xOffset": 0.5, "_zOffset": -1.5})",
-         {1, 0, 10}, {0.6f, 2, 8.5f}, 10, {1.5f, 2, 8.5f}},
+         {1, 0, 10},
+         {0.6f, 2, 8.5f},
+         10,
+         {1.5f, 2, 8.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
