@@ -43,6 +43,9 @@ void Bot::Start() {
 }
 
 void Bot::Update() {
+    // Outside a game scene (a follower on its own, as a test or a tool may make it) there is
+    // no character to copy.
+    if (!Dependencies::Instance()) return;
     const jetline::Player* player = Dependencies::Player();
     if (const jetline::GameManager* game = Dependencies::GameManager()) {
         if (game->IsGame() || game->IsFinal()) {
@@ -78,7 +81,7 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::OnDestroy() {
-    if (auto* player = Dependencies::Player()) player->RemoveBot(this);
+    if (auto* player = Dependencies::Instance() ? Dependencies::Player() : nullptr) player->RemoveBot(this);
     if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
     if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);
     _tubeStart = nullptr;
@@ -95,6 +98,7 @@ void Bot::Bounce(bool malus) {
 }
 
 void Bot::Particle(bool malus) {
+    if (!Dependencies::Instance()) return;
     auto* particles = Dependencies::ParticleManager();
     if (!particles) return;
     const jetline::ColorSettings& colors = *Dependencies::ColorSettings();

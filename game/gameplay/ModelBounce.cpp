@@ -10,6 +10,7 @@
 namespace jetline {
 
 void ModelBounce::Play(engine::GameObject& model, bool malus) {
+    if (!Dependencies::Instance()) return;  // no game scene, no tuning: no pulse
     const jetline::GameSettings& settings = *Dependencies::GameSettings();
     tween::Tweens::Kill(model);
     model.GetTransform().SetLocalScale(glm::vec3(1.0f));

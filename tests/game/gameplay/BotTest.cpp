@@ -198,3 +198,27 @@ TEST_F(BotTest, UnloadingTheSceneWithFollowersAliveEndsThemAndTheirHoseEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A follower on its own, outside any game scene (as another part's test may make one): it
+// copies nothing, and its death still takes its hose end along.
+class LoneBotTest : public testing_support::GameSceneFixture {};
+
+TEST_F(LoneBotTest, AFollowerWithoutAGameSceneStandsAndDiesCleanly) {
+    auto source = engine::Resources::LoadTemplate("Bot");
+    ASSERT_NE(source, nullptr);
+    engine::GameObject* object = engine::Instantiator::Instantiate(*source, nullptr, {0, 0, 5}, glm::quat(1, 0, 0, 0));
+    Frames(10);
+    auto* bot = object->GetComponent<Bot>();
+    const engine::Handle<engine::GameObject> end(bot->TubeStart());
+    ASSERT_TRUE(end.IsAlive());
+    bot->Bounce(false);
+    bot->Particle(true);
+    engine::GameObject::Destroy(object);
+    Frames(1);
+    EXPECT_FALSE(end.IsAlive());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
