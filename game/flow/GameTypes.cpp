@@ -14,7 +14,10 @@
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
+#include "game/gameplay/Bot.h"
 #include "game/gameplay/CameraFollowTarget.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Follow.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Tile.h"
@@ -55,6 +58,9 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<InputManager>();
     engine::ComponentRegistry::Register<Player>();
     engine::ComponentRegistry::Register<CameraFollowTarget>();
+    engine::ComponentRegistry::Register<Door>();
+    engine::ComponentRegistry::Register<Bot>();
+    engine::ComponentRegistry::Register<Follow>();
     engine::ComponentRegistry::Register<Tile>();
     engine::ComponentRegistry::Register<TileObjectsSpawner>();
     engine::ComponentRegistry::Register<UI>();
