@@ -15,8 +15,13 @@
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
 #include "game/gameplay/CameraFollowTarget.h"
+#include "game/gameplay/DanceMotion.h"
+#include "game/gameplay/DestructibleObstacle.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/Money.h"
+#include "game/gameplay/Npc.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/Spinner.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
@@ -49,6 +54,11 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<InputManager>();
     engine::ComponentRegistry::Register<Player>();
     engine::ComponentRegistry::Register<CameraFollowTarget>();
+    engine::ComponentRegistry::Register<DestructibleObstacle>();
+    engine::ComponentRegistry::Register<Npc>();
+    engine::ComponentRegistry::Register<Money>();
+    engine::ComponentRegistry::Register<DanceMotion>();
+    engine::ComponentRegistry::Register<Spinner>();
     engine::ComponentRegistry::Register<UI>();
 }
 
