@@ -56,7 +56,8 @@ void DanceMotion::LateUpdate() {
     const float beat = 2.0f * PI * _beatsPerSecond * _time;
     switch (_dance) {
         case 1:  // hop on every beat
-            transform.SetLocalPosition(_restPosition + glm::vec3(0.0f, _hopHeight * std::fabs(std::sin(beat * 0.5f)), 0.0f));
+            transform.SetLocalPosition(_restPosition +
+                                       glm::vec3(0.0f, _hopHeight * std::fabs(std::sin(beat * 0.5f)), 0.0f));
             break;
         case 2:  // turn once every two beats, with a small bounce
             transform.SetLocalRotation(_restRotation * glm::angleAxis(beat * 0.5f, glm::vec3(0, 1, 0)));

@@ -23,8 +23,12 @@ namespace jetline {
 namespace {
 
 // Outside a game scene (a level opened on its own) there is nobody to play against.
-jetline::GameManager* Game() { return Dependencies::Instance() ? Dependencies::GameManager() : nullptr; }
-jetline::Player* Runner() { return Dependencies::Instance() ? Dependencies::Player() : nullptr; }
+jetline::GameManager* Game() {
+    return Dependencies::Instance() ? Dependencies::GameManager() : nullptr;
+}
+jetline::Player* Runner() {
+    return Dependencies::Instance() ? Dependencies::Player() : nullptr;
+}
 
 }  // namespace
 
@@ -127,7 +131,8 @@ void DestructibleObstacle::UpdateFire() {
     if (!player || !game) return;
     const jetline::GameSettings& settings = *Dependencies::GameSettings();
     const float d = GetTransform().Position().z - player->GetTransform().Position().z;
-    const float limit = game->IsFinal() ? settings.ObstacleFireFinalActivationOffset : settings.ObstacleFireActivationOffset;
+    const float limit =
+        game->IsFinal() ? settings.ObstacleFireFinalActivationOffset : settings.ObstacleFireActivationOffset;
     if (d > limit) return;
     _isOnFire = true;
     if (auto* particles = Dependencies::ParticleManager()) particles->PlayParticle(ParticleType::FIRE, FirePosition());

@@ -31,9 +31,15 @@ void Npc::Dance() {
     engine::Animator* animator = _animator.Get();
     if (!animator) return;
     switch (engine::Random::Range(1, 4)) {
-        case 1: animator->SetTrigger(DANCE_1); break;
-        case 2: animator->SetTrigger(DANCE_2); break;
-        default: animator->SetTrigger(DANCE_3); break;
+        case 1:
+            animator->SetTrigger(DANCE_1);
+            break;
+        case 2:
+            animator->SetTrigger(DANCE_2);
+            break;
+        default:
+            animator->SetTrigger(DANCE_3);
+            break;
     }
 }
 

@@ -8,7 +8,9 @@
 
 namespace jetline {
 
-void Spinner::VisitFields(engine::FieldVisitor& v) { v.Field("_degreesPerSecond", _degreesPerSecond); }
+void Spinner::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_degreesPerSecond", _degreesPerSecond);
+}
 
 void Spinner::Update() {
     engine::Transform& transform = GetTransform();
