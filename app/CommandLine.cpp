@@ -42,6 +42,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write a PNG of the last frame (window backend)\n"
            "  --log-file FILE     also write log lines to FILE\n"
            "  --scene NAME        start the scene NAME of the build's scene list (default GameScene)\n"
+           "  --dev-panel         open the developer panel at start (F1 toggles it; development\n"
+           "                      builds, window backend)\n"
            "  --help              show this text\n";
 }
 
@@ -99,6 +101,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(options.screenshotFile)) return std::nullopt;
         } else if (arg == "--log-file") {
             if (!value(options.logFile)) return std::nullopt;
+        } else if (arg == "--dev-panel") {
+            options.devPanel = true;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
         } else {

@@ -9,9 +9,9 @@ namespace jetline {
 
 struct CommandLine {
     bool headless = false;
-    bool dev = false;          // --dev forces the development-build flag on
+    bool dev = false;  // --dev forces the development-build flag on
     bool help = false;
-    std::string dataDir;       // empty: the platform's per-user directory
+    std::string dataDir;  // empty: the platform's per-user directory
     std::optional<float> fixedDt;
     std::optional<long long> frames;
     std::string inputFile;
@@ -19,7 +19,8 @@ struct CommandLine {
     int screenHeight = 960;
     std::string screenshotFile;
     std::string logFile;
-    std::string scene;         // empty: the game scene
+    std::string scene;      // empty: the game scene
+    bool devPanel = false;  // --dev-panel opens the developer panel at start
 
     // nullopt with `error` set when an argument is unknown or malformed.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -11,10 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DevPanel.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/FileSceneSource.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -49,7 +50,6 @@ private:
     int _token = 0;
 };
 
-
 bool Running(engine::Runtime& runtime, long long limit) {
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
@@ -67,6 +67,13 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
     window.SetInputScript(std::move(script));
     runtime.SetPlatform(&window);
     if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
+    if (options.devPanel) {
+        if (!engine::Application::IsDevelopmentBuild()) {
+            engine::Log::Error("--dev-panel needs a development build (--dev); the game runs without it.");
+        } else if (engine::DevPanel* panel = window.Panel()) {
+            panel->SetShown(true);
+        }
+    }
     const std::string& shot = options.screenshotFile;
     window.RealElapsed();  // starts the clock
     while (Running(runtime, limit)) {
@@ -86,8 +93,8 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
 int GameApp::Run(const CommandLine& options) {
     LogFile logFile;
     if (!options.logFile.empty() && !logFile.Open(options.logFile)) {
-        engine::Log::Error(fmt::format("Cannot open log file {}; check the folder exists and is writable.",
-                                       options.logFile));
+        engine::Log::Error(
+            fmt::format("Cannot open log file {}; check the folder exists and is writable.", options.logFile));
         return EXIT_BAD_INPUT;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component declares its serialised fields once, in VisitFields, through this visitor.
 // The same declaration serves cloning a template, loading and saving scene files and a
-// developer inspector: each of those is a visitor that reads or writes the fields it is shown.
+// developer panel: each of those is a visitor that reads or writes the fields it is shown.
 #include <cstdint>
 #include <map>
 #include <utility>

@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/DevPanel.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/FrameTimeReadout.h"
 #include "engine/render/OverlayRenderer.h"
@@ -112,6 +113,10 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
     _canvasRenderer = std::make_unique<CanvasRenderer>();
     _readout = std::make_unique<FrameTimeReadout>();
     if (!_renderer->Initialize(error) || !_overlay->Initialize(error)) return false;
+    // The panel is a developer's aid: without it the game runs on.
+    std::string panelError;
+    _devPanel = DevPanel::Create(_window, panelError);
+    if (!_devPanel) Log::Error(panelError);
 
     SDL_GetEventFilter(&_previousFilter, &_previousFilterData);
     SDL_SetEventFilter(&WindowPlatform::EventFilter, this);
@@ -124,6 +129,7 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 WindowPlatform::~WindowPlatform() {
     if (_filterInstalled) SDL_SetEventFilter(_previousFilter, _previousFilterData);
     // GL objects go while their context is still current.
+    _devPanel.reset();
     _readout.reset();
     _canvasRenderer.reset();
     _overlay.reset();
@@ -177,6 +183,8 @@ glm::vec2 WindowPlatform::PointerPosition(int windowX, int windowY) const {
 }
 
 void WindowPlatform::HandleEvent(Runtime& runtime, const SDL_Event& event) {
+    // What the panel takes (F1, a click on its window) never reaches the game.
+    if (_devPanel && Application::IsDevelopmentBuild() && _devPanel->ProcessEvent(event)) return;
     switch (event.type) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -232,7 +240,10 @@ void WindowPlatform::Present(Runtime& runtime) {
     }
     _renderer->Render(runtime, _drawableWidth, _drawableHeight);
     _canvasRenderer->Render(runtime, *_overlay, _drawableWidth, _drawableHeight);
-    if (Application::IsDevelopmentBuild()) _readout->Draw(*_overlay, _drawableWidth, _drawableHeight);
+    if (Application::IsDevelopmentBuild()) {
+        _readout->Draw(*_overlay, _drawableWidth, _drawableHeight);
+        if (_devPanel) _devPanel->Draw(runtime, _drawableWidth, _drawableHeight);
+    }
     if (_screenshotPath) {
         std::string error;
         if (Screenshot::WritePng(*_screenshotPath, _drawableWidth, _drawableHeight, error)) {

@@ -24,6 +24,7 @@ struct SDL_Window;
 namespace engine {
 
 class CanvasRenderer;
+class DevPanel;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
@@ -57,6 +58,8 @@ public:
     int DrawableHeight() const { return _drawableHeight; }
     Renderer& GetRenderer() { return *_renderer; }
     CanvasRenderer& GetCanvasRenderer() { return *_canvasRenderer; }
+    // The developer panel (F1 in development builds); nullptr where it could not be made.
+    DevPanel* Panel() { return _devPanel.get(); }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<OverlayRenderer> _overlay;
     std::unique_ptr<CanvasRenderer> _canvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
+    std::unique_ptr<DevPanel> _devPanel;
     InputScript _script;
     std::optional<std::string> _screenshotPath;
 

@@ -18,15 +18,15 @@ ParticlePool::ParticlePool(engine::Transform* parent, const engine::Template* co
                            const engine::Template* powerUpParticle, const engine::Template* confettiParticle,
                            std::int32_t coinsAmount, std::int32_t fireAmount, std::int32_t botSpawnAmount,
                            std::int32_t powerUpAmount, std::int32_t confettiAmount) {
-    Fill(_coinsParticles, parent, coinsParticle, coinsAmount, "coins");
-    Fill(_fireParticles, parent, fireParticle, fireAmount, "fire");
-    Fill(_botSpawnParticles, parent, botSpawnParticle, botSpawnAmount, "bot spawn");
-    Fill(_powerUpParticles, parent, powerUpParticle, powerUpAmount, "power-up");
-    Fill(_confettiParticles, parent, confettiParticle, confettiAmount, "confetti");
+    Fill(_coinsParticles, parent, coinsParticle, coinsAmount, "coins", false);
+    Fill(_fireParticles, parent, fireParticle, fireAmount, "fire", true);
+    Fill(_botSpawnParticles, parent, botSpawnParticle, botSpawnAmount, "bot spawn", true);
+    Fill(_powerUpParticles, parent, powerUpParticle, powerUpAmount, "power-up", true);
+    Fill(_confettiParticles, parent, confettiParticle, confettiAmount, "confetti", true);
 }
 
 void ParticlePool::Fill(Ring& ring, engine::Transform* parent, const engine::Template* source, std::int32_t amount,
-                        const char* label) {
+                        const char* label, bool keepTemplateRotation) {
     if (amount < 1) {
         engine::Log::Error(fmt::format("ParticleManager: the {} pool count is {}; it needs at least 1. Making 1 copy.",
                                        label, amount));
@@ -40,8 +40,9 @@ void ParticlePool::Fill(Ring& ring, engine::Transform* parent, const engine::Tem
                                        label));
         return;
     }
-    // Every copy keeps its template's own rotation (a cone pointing up stays pointing up).
-    const glm::quat rotation = root->GetTransform().Rotation();
+    // Effects with a direction keep their template's rotation (a cone pointing up stays
+    // pointing up); the coins burst flies out evenly and starts unrotated.
+    const glm::quat rotation = keepTemplateRotation ? root->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
     for (auto& place : ring) {
         engine::GameObject* copy = engine::Instantiator::Instantiate(*source, parent, glm::vec3(0.0f), rotation);
         place = copy ? copy->GetComponent<engine::ParticleSystem>() : nullptr;

@@ -46,7 +46,7 @@ public:
 private:
     Ring* Select(ParticleType particleType);
     static void Fill(Ring& ring, engine::Transform* parent, const engine::Template* source, std::int32_t amount,
-                     const char* label);
+                     const char* label, bool keepTemplateRotation);
 
     Ring _coinsParticles;
     Ring _fireParticles;

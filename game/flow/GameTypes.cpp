@@ -27,6 +27,8 @@
 #include "kit/Core/GameKitCore.h"
 #include "kit/Core/OrvikGameKitSettings.h"
 #include "kit/Facebook/FacebookKit.h"
+#include "kit/Firebase/AnalyticsExample.h"
+#include "kit/Firebase/CrashlyticsExample.h"
 #include "kit/Firebase/FirebaseKit.h"
 #include "packages/PackageTypes.h"
 
@@ -45,6 +47,8 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<HapticManager>();
     engine::ComponentRegistry::Register<ParticleManager>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Firebase::AnalyticsExample>();
+    engine::ComponentRegistry::Register<OrvikGameKit::Firebase::CrashlyticsExample>();
     engine::ComponentRegistry::Register<OrvikGameKit::Facebook::FacebookKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Core::GameKitCore>();
     engine::ComponentRegistry::Register<OrvikGameKit::AppTrackingTrasparency::AppTrackingTrasparencyKit>();

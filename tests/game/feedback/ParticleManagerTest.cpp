@@ -72,7 +72,7 @@ protected:
 
     // Loads a scene with only the manager (counts as given) and runs its first frame.
     ParticleManager* Start(int coins = 5, int fire = 5, int botSpawn = 2, int powerUp = 3, int confetti = 3) {
-        json fields = {{"_coinsParticle", "templates/Burst"},    {"_fireParticle", "templates/Flame"},
+        json fields = {{"_coinsParticle", "templates/Flame"},    {"_fireParticle", "templates/Flame"},
                        {"_botSpawnParticle", "templates/Burst"}, {"_powerUpParticle", "templates/Burst"},
                        {"_confettiParticle", "templates/Burst"}, {"_coinsPoolCount", coins},
                        {"_firePoolCount", fire},                 {"_botSpawnPoolCount", botSpawn},
@@ -109,7 +109,8 @@ private:
 };
 
 // Right after start every copy stands at the world origin under the manager, in its
-// template's rotation and state; playing creates and destroys nothing afterwards.
+// template's rotation and state (the coins burst, made from the tilted template here too,
+// starts unrotated); playing creates and destroys nothing afterwards.
 TEST_F(ParticleManagerTest, MakesEveryCopyOnceAtStart) {
     ParticleManager* manager = Start(5, 4, 2, 3, 1);
     ASSERT_NE(manager, nullptr);
@@ -129,7 +130,7 @@ TEST_F(ParticleManagerTest, MakesEveryCopyOnceAtStart) {
             EXPECT_EQ(copy->GetTransform().Parent(), &manager->GetTransform());
             EXPECT_LT(glm::length(copy->GetTransform().Position()), 1e-5f);
             EXPECT_FALSE(copy->IsPlaying()) << "begins as the template says";
-            const glm::quat expected = type == ParticleType::FIRE ? flame : glm::quat(1, 0, 0, 0);
+            const glm::quat expected = type == ParticleType::FIRE ? flame : glm::quat(1, 0, 0, 0);  // coins too
             EXPECT_GT(std::abs(glm::dot(copy->GetTransform().Rotation(), expected)), 0.9999f);
         }
     }
