@@ -116,6 +116,15 @@ void DestructibleObstacle::UpdateDamage() {
     const jetline::Player* player = Runner();
     // A lifted finger forgets every contact: a jet counts again only once it enters anew.
     if (!player || !player->IsRunning()) _hittedBy.clear();
+    // A jet volume destroyed or switched off (a follower that died spraying) leaves without
+    // an exit, since the engine drops such contacts silently; it touches nothing any more.
+    _hittedBy.erase(std::remove_if(_hittedBy.begin(), _hittedBy.end(),
+                                   [](std::int32_t code) {
+                                       const auto* jet = dynamic_cast<const engine::Collider*>(
+                                           engine::Object::FindByInstanceID(code));
+                                       return !jet || jet->IsDestroyRequested() || !jet->IsActiveAndEnabled();
+                                   }),
+                    _hittedBy.end());
     const float damagePerSecond = player ? static_cast<float>(player->DamagePerSecond()) : 0.0f;
     _currentHp -= engine::Time::DeltaTime() * damagePerSecond * static_cast<float>(_hittedBy.size());
     RefreshHpText(true);

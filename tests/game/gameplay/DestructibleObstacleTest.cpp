@@ -126,6 +126,35 @@ TEST_F(DestructibleObstacleTest, LiftingTheFingerStopsTheDamageAtOnceAndForgetsT
     EXPECT_LT(obstacle->CurrentHp(), worn);
 }
 
+TEST_F(DestructibleObstacleTest, AJetThatIsDestroyedOrSwitchedOffStopsCounting) {
+    // The engine drops a vanished volume's contacts without an exit; the obstacle must too.
+    struct Case {
+        const char* name;
+        void (*end)(engine::GameObject&);
+    };
+    const Case cases[] = {
+        {"destroyed", [](engine::GameObject& jet) { engine::GameObject::Destroy(&jet); }},
+        {"switched off", [](engine::GameObject& jet) { jet.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        SprayStandingStill();
+        DestructibleObstacle* obstacle = SpawnObstacle({0, 0, IN_JET}, 10);
+        engine::GameObject* follower = Volume(jetline::Tags::PLAYER_WATER, {0.5f, 1, IN_JET});
+        Frames(1);
+        ASSERT_EQ(obstacle->HittedBy().size(), 2u);
+        c.end(*follower);
+        Frames(2);
+        const float hp = obstacle->CurrentHp();
+        Frames(60);
+        EXPECT_EQ(obstacle->HittedBy().size(), 1u);
+        EXPECT_NEAR(hp - obstacle->CurrentHp(), 1.0f, 1e-3f) << "one jet left, one point a second";
+        Up();
+        Frames(1);
+    }
+}
+
 TEST_F(DestructibleObstacleTest, DestructionFreesTheCharacterShrinksTheBlockAndGoes) {
     SprayStandingStill();
     DestructibleObstacle* spawned = SpawnObstacle({0, 0, IN_JET}, 1);
