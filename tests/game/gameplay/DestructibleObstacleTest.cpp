@@ -159,7 +159,9 @@ TEST_F(DestructibleObstacleTest, DestructionFreesTheCharacterShrinksTheBlockAndG
     SprayStandingStill();
     DestructibleObstacle* spawned = SpawnObstacle({0, 0, IN_JET}, 1);
     engine::Handle<DestructibleObstacle> obstacle(spawned);
-    engine::Collider* volume = spawned->GetComponent<engine::Collider>();
+    // Held strongly, so it can still be read once the obstacle's object has been freed.
+    auto volume =
+        std::static_pointer_cast<engine::Collider>(spawned->GetComponent<engine::Collider>()->shared_from_this());
     engine::GameObject& block = Part(*spawned, "Block");
     engine::GameObject& number = Part(*spawned, "HpText");
     jetline::Npc* npc = spawned->HeldNpc();
