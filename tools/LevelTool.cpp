@@ -13,6 +13,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/Sprite.h"
 #include "game/flow/GameTypes.h"
 
 namespace jetline {
@@ -58,7 +59,14 @@ std::vector<std::string> FilesIn(const std::string& root, const char* folder, co
 int Check(const std::string& root, std::ostream& out, std::ostream& err) {
     ErrorCollector errors;
     int files = 0;
-    // Settings and templates first: a scene that references a broken one says so after it.
+    // Sprites, settings and templates first: a scene that references a broken one says so after it.
+    for (const auto& name : FilesIn(root, "sprites", ".png")) {
+        auto sprite = engine::Resources::LoadSprite(name);
+        if (sprite && !sprite->IsUsable()) {
+            errors.lines.push_back(fmt::format("Sprite {}: {}.", sprite->Label(), sprite->Problem()));
+        }
+        ++files;
+    }
     for (const auto& name : FilesIn(root, "settings", ".json")) {
         engine::Resources::LoadSettings(name);
         ++files;
@@ -123,7 +131,7 @@ int Format(const std::string& root, std::vector<std::string> paths, std::ostream
 const char* LevelTool::Usage() {
     return "Usage: jetline-level [--assets DIR] check\n"
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
-           "  check    loads every scene of the scene list, every template and every settings file\n"
+           "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
            "  format   rewrites scene files in the form the game saves (default: every listed scene)\n";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The level designer's tool: checks every scene, template and settings file of an assets
+// The level designer's tool: checks every scene, template, settings and sprite file of an assets
 // folder the way the game loads them (one line per problem, naming the file and the object),
 // and rewrites scene files in the saved form the game writes back, so hand edits stay
 // reviewable. Output goes to the given streams; the result is the process exit code.

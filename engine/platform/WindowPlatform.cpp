@@ -21,6 +21,8 @@
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/UITextures.h"
+#include "engine/render/WorldCanvasRenderer.h"
 
 namespace engine {
 namespace {
@@ -110,9 +112,14 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
 
     _renderer = std::make_unique<Renderer>();
     _overlay = std::make_unique<OverlayRenderer>();
-    _canvasRenderer = std::make_unique<CanvasRenderer>();
+    _uiTextures = std::make_unique<UITextures>();
+    _canvasRenderer = std::make_unique<CanvasRenderer>(*_uiTextures);
+    _worldCanvasRenderer = std::make_unique<WorldCanvasRenderer>(*_uiTextures);
     _readout = std::make_unique<FrameTimeReadout>();
-    if (!_renderer->Initialize(error) || !_overlay->Initialize(error)) return false;
+    if (!_renderer->Initialize(error) || !_overlay->Initialize(error) || !_worldCanvasRenderer->Initialize(error)) {
+        return false;
+    }
+    _renderer->SetWorldCanvases(_worldCanvasRenderer.get());
     // The panel is a developer's aid: without it the game runs on.
     std::string panelError;
     _devPanel = DevPanel::Create(_window, panelError);
@@ -131,9 +138,11 @@ WindowPlatform::~WindowPlatform() {
     // GL objects go while their context is still current.
     _devPanel.reset();
     _readout.reset();
-    _canvasRenderer.reset();
-    _overlay.reset();
     _renderer.reset();
+    _canvasRenderer.reset();
+    _worldCanvasRenderer.reset();
+    _uiTextures.reset();
+    _overlay.reset();
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_SUBSYSTEMS);

@@ -28,6 +28,8 @@ class DevPanel;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
+class UITextures;
+class WorldCanvasRenderer;
 
 class WindowPlatform final : public Platform {
 public:
@@ -58,6 +60,7 @@ public:
     int DrawableHeight() const { return _drawableHeight; }
     Renderer& GetRenderer() { return *_renderer; }
     CanvasRenderer& GetCanvasRenderer() { return *_canvasRenderer; }
+    WorldCanvasRenderer& GetWorldCanvasRenderer() { return *_worldCanvasRenderer; }
     // The developer panel (F1 in development builds); nullptr where it could not be made.
     DevPanel* Panel() { return _devPanel.get(); }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
@@ -82,7 +85,9 @@ private:
     bool _cursorShown = true;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<OverlayRenderer> _overlay;
+    std::unique_ptr<UITextures> _uiTextures;
     std::unique_ptr<CanvasRenderer> _canvasRenderer;
+    std::unique_ptr<WorldCanvasRenderer> _worldCanvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
     std::unique_ptr<DevPanel> _devPanel;
     InputScript _script;

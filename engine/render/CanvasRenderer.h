@@ -1,27 +1,19 @@
 #pragma once
-// Draws the shown canvases over the finished 3D frame, lowest sorting order first, each in
-// hierarchy order (later siblings on top): images as flat rectangles, texts as textures made
-// by SDL2_ttf. Owned by the window backend next to the overlay it draws through; needs the GL
-// context for its whole life, which is why the text textures live here and not on the Text
-// components (those outlive the window in tests and at shutdown).
+// Draws the shown screen-space canvases over the finished 3D frame, lowest sorting order
+// first, each in hierarchy order (later siblings on top): images as flat rectangles, texts as
+// textures made by SDL2_ttf. Owned by the window backend next to the overlay it draws through;
+// needs the GL context for its whole life. World-space canvases are left to the world pass.
 //
-// A steady frame allocates nothing: fonts are opened once per pixel size, and a text is
-// rasterised again only when its string, its pixel size (font size x canvas scale) or the
-// screen changes. A text's texture goes when its component is freed.
-#include <memory>
-#include <vector>
-
+// A steady frame allocates nothing: a text is rasterised again only when its string, its pixel
+// size (font size x canvas scale) or the screen changes (see UITextures).
 #include <glm/glm.hpp>
-
-#include "engine/core/Handle.h"
 
 namespace engine {
 
-class Font;
 class OverlayRenderer;
 class Runtime;
 class Text;
-class TextTexture;
+class UITextures;
 
 struct CanvasRenderStats {
     int canvases = 0;
@@ -32,8 +24,7 @@ struct CanvasRenderStats {
 
 class CanvasRenderer {
 public:
-    CanvasRenderer();
-    ~CanvasRenderer();
+    explicit CanvasRenderer(UITextures& textures) : _textures(textures) {}
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
@@ -42,24 +33,10 @@ public:
     const CanvasRenderStats& LastFrame() const { return _stats; }
 
 private:
-    struct FontEntry {
-        int pixelSize;
-        std::unique_ptr<Font> font;
-    };
-    struct TextEntry {
-        Handle<Text> owner;
-        std::unique_ptr<TextTexture> texture;
-    };
-
-    Font* FontFor(int pixelSize);
-    TextTexture& TextureFor(const Text& text);
     void DrawText(OverlayRenderer& overlay, const Text& text, const glm::vec4& screenRect, const glm::vec2& scale,
                   float canvasScale);
-    void DropFreedTexts();
 
-    std::vector<FontEntry> _fonts;
-    std::vector<TextEntry> _texts;
-    bool _fontFailed = false;
+    UITextures& _textures;
     CanvasRenderStats _stats;
 };
 

@@ -143,4 +143,42 @@ void main() {
 }
 )";
 
+// World-space UI: quads already placed in the world on the CPU, textured (a text's line, a
+// sprite, or a white texel for flat images) and tinted, fogged like the meshes so a gate's
+// banner far down the track fades into the haze with its gate. The cutoff drops texels too
+// faint to count: nearly nothing in the colour pass, half opacity in the depth pass.
+inline constexpr const char* WORLD_UI_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
+out vec2 vUv;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vFog = clamp((distance(aPosition, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* WORLD_UI_FRAGMENT = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform float uAlphaCutoff;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    if (color.a <= uAlphaCutoff) discard;
+    fragColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
+}
+)";
+
 }  // namespace engine::shaders

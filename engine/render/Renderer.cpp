@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
+#include "engine/render/WorldCanvasRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -149,6 +150,7 @@ void Renderer::Gather(Runtime& runtime) {
 
 void Renderer::Render(Runtime& runtime, int width, int height) {
     _stats = {};
+    if (_worldCanvases) _worldCanvases->ResetStats();
     if (width <= 0 || height <= 0) return;
     Gather(runtime);
 
@@ -175,6 +177,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     const glm::mat4 projection = _camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
     DrawShapes(projection * view);
     DrawSky(view, projection);
+    if (_worldCanvases) _worldCanvases->Render(runtime, *_camera, projection * view);
     DrawParticles(view, projection * view);
     glBindVertexArray(0);
 }

@@ -6,7 +6,8 @@
 // steady frame allocates nothing.
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape), sky in
-// the pixels the meshes left empty, then billboard particles of every enabled ParticleSystem
+// the pixels the meshes left empty, world-space canvases (WorldCanvasRenderer, when one is
+// set), then billboard particles of every enabled ParticleSystem
 // (one instanced draw, alpha-blended, depth-tested against the meshes, no depth writes, not
 // sorted: soft sprites of one effect overlap without visible order). The screen-space UI is
 // drawn after all of them, through the overlay.
@@ -27,6 +28,7 @@ class Camera;
 class Light;
 class Runtime;
 class Scene;
+class WorldCanvasRenderer;
 
 struct RenderStats {
     int meshes = 0;
@@ -47,6 +49,8 @@ public:
     // Draws into the bound framebuffer, `width` x `height` pixels.
     void Render(Runtime& runtime, int width, int height);
     const RenderStats& LastFrame() const { return _stats; }
+    // The world-space UI drawn inside the 3D pass; not owned, must outlive the Renderer's use.
+    void SetWorldCanvases(WorldCanvasRenderer* world) { _worldCanvases = world; }
 
     // Shown instead of a sky when no camera is active, so an empty scene is not mistaken
     // for a broken window.
@@ -98,6 +102,7 @@ private:
         GLint inverseViewRotationProjection, skyTop, skyHorizon;
     } _skyUniforms{};
 
+    WorldCanvasRenderer* _worldCanvases = nullptr;
     Camera* _camera = nullptr;
     Light* _light = nullptr;
     bool _reportedNoCamera = false;

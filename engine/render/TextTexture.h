@@ -18,8 +18,9 @@ public:
     TextTexture(const TextTexture&) = delete;
     TextTexture& operator=(const TextTexture&) = delete;
 
-    // False (the old text stays) when SDL_ttf cannot render it.
-    bool SetText(Font& font, std::string_view text);
+    // False (the old text stays) when SDL_ttf cannot render it. Mipmapped textures are for
+    // text in the world, which shrinks with distance and would shimmer without them.
+    bool SetText(Font& font, std::string_view text, bool mipmaps = false);
     GLuint Texture() const { return _texture; }
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -33,6 +34,7 @@ private:
     int _width = 0;
     int _height = 0;
     int _renderCount = 0;
+    bool _mipmaps = false;
 };
 
 }  // namespace engine

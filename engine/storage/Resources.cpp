@@ -13,6 +13,7 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/AssetRegistry.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/Sprite.h"
 #include "engine/storage/TextAsset.h"
 
 #ifndef JETLINE_ASSETS_DIR
@@ -176,6 +177,20 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view name) {
     return nullptr;
 }
 
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
+    const std::string reference = fmt::format("sprites/{}", name);
+    if (auto cached = Cached(reference)) return std::static_pointer_cast<Sprite>(cached);
+    if (!IsValidName(name)) {
+        Log::Error(fmt::format("Sprite name '{}' is not a plain name.", name));
+        return nullptr;
+    }
+    const std::string file = fmt::format("sprites/{}.png", name);
+    auto sprite = Sprite::Load(Root() + "/" + file, file);
+    sprite->SetName(std::string(name));
+    Remember(reference, sprite);
+    return sprite;
+}
+
 std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     const auto slash = reference.find('/');
     if (slash == std::string_view::npos) return nullptr;
@@ -184,6 +199,7 @@ std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     if (kind == "settings") return LoadSettings(name);
     if (kind == "templates") return LoadTemplate(name);
     if (kind == "text") return LoadText(name);
+    if (kind == "sprites") return LoadSprite(name);
     return nullptr;
 }
 

@@ -1,15 +1,23 @@
 #pragma once
-// A screen-space UI root: the elements under its object are drawn together, in the order of
-// the canvases' sorting orders (higher on top), and hit-tested in the same order. Shown and
-// hidden through its object's active flag. A component like any other: its object owns it;
-// while shown it is listed with the running engine's EventSystem, which the renderer and the
-// pointer events read.
+// A UI root: the elements under its object are drawn together. A screen-space canvas draws
+// over the 3D frame in the order of the canvases' sorting orders (higher on top) and is
+// hit-tested in the same order. Shown and hidden through its object's active flag. A component
+// like any other: its object owns it; while shown it is listed with the running engine's
+// EventSystem, which the renderers and the pointer events read.
+//
+// A world-space canvas (a number on an obstacle, a gate's banner) lies in its object's local
+// XY plane instead: its own RectTransform's sizeDelta, centred on the pivot, is the rect, one
+// canvas unit is one local unit (so the object's scale turns canvas units into world units),
+// +x right, +y up, seen from the object's local -z side. It is drawn inside the 3D pass,
+// depth-tested against the scene, only from its front, and never takes pointer events.
 //
 // Scaling: layouts are written in reference pixels for one reference resolution (a portrait
 // phone, 1080x1920). On another screen the whole canvas is scaled by one factor, blended in
 // log space between the width ratio (matchWidthOrHeight 0) and the height ratio (1), so
 // halving both sides halves the UI and a taller phone keeps the layout's width.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,9 +26,21 @@
 
 namespace engine {
 
+enum class RenderMode { SCREEN_SPACE_OVERLAY, WORLD_SPACE };
+
+// The enumerator's own spelling; reading ignores case.
+const char* RenderModeName(RenderMode mode);
+std::optional<RenderMode> RenderModeFromName(std::string_view name);
+
 class Canvas final : public Component {
     JETLINE_COMPONENT("Canvas")
 public:
+    RenderMode GetRenderMode() const { return _renderMode; }
+    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    bool IsWorldSpace() const { return _renderMode == RenderMode::WORLD_SPACE; }
+
+    // Screen space: the draw order. World space: only breaks ties between canvases at the
+    // same distance (the farther one is drawn first).
     std::int32_t SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(std::int32_t order) { _sortingOrder = order; }
 
@@ -29,13 +49,15 @@ public:
     // A resolution that is not positive, or a match outside 0..1, is refused (nothing changes).
     void SetReferenceResolution(const glm::vec2& resolution);
     void SetMatchWidthOrHeight(float match);
-    // Screen pixels per reference pixel on a screen of this size.
+    // Screen pixels per reference pixel on a screen of this size (screen space only; a
+    // world-space canvas is sized by its RectTransform and its object's scale).
     float ScaleFactor(const glm::vec2& screenSize) const;
 
     // Shown: its object is active in the hierarchy.
     bool IsShown() const;
 
-    // Fields: "sortingOrder", "referenceResolution", "matchWidthOrHeight".
+    // Fields: "renderMode" by name ("SCREEN_SPACE_OVERLAY", "WORLD_SPACE"), "sortingOrder",
+    // "referenceResolution", "matchWidthOrHeight".
     void VisitFields(FieldVisitor& v) override;
 
     // Appends every canvas of every loaded scene, the kept scene included, scene by scene in
@@ -49,6 +71,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    RenderMode _renderMode = RenderMode::SCREEN_SPACE_OVERLAY;
     std::int32_t _sortingOrder = 0;
     glm::vec2 _referenceResolution = DEFAULT_REFERENCE_RESOLUTION;
     float _matchWidthOrHeight = 0.0f;

@@ -53,6 +53,7 @@ Graphic* EventSystem::Raycast(const glm::vec2& screenPoint) {
     Graphic* top = nullptr;
     // Walked in draw order: the last element under the point is the one on top.
     for (const Canvas* canvas : CanvasesInDrawOrder()) {
+        if (canvas->IsWorldSpace()) continue;  // part of the 3D scene, not of the touch screen
         UILayout::Walk(*canvas, screen, [&](GameObject& object, const UILayout::Placement& placement) {
             if (object.IsDestroyRequested() || !placement.Contains(screenPoint)) return;
             for (const auto& component : object.Components()) {

@@ -3,7 +3,7 @@
 // (the UI_EVENTS phase): hit-tests the shown canvases topmost first (higher sorting order,
 // then later in the hierarchy) and sends pointer-down, pointer-up and click to the object hit,
 // or to its nearest ancestor with a pointer handler. A click is a down and an up on the same
-// object. Owned by the Runtime, one per running engine; it also keeps the list of shown
+// object. World-space canvases are never hit. Owned by the Runtime, one per running engine; it also keeps the list of shown
 // canvases that the canvas renderer draws.
 //
 // Safe against changes made by the callbacks: handlers are gathered as handles first and each
@@ -30,7 +30,7 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // Shown canvases, bottom first: sorting order, then creation order. Sorted in place on
+    // Shown canvases of both render modes, bottom first: sorting order, then creation order. Sorted in place on
     // each call (a few canvases; no allocation).
     const std::vector<Canvas*>& CanvasesInDrawOrder();
 

@@ -22,6 +22,17 @@ glm::vec2 UILayout::ScreenSize() {
 
 UILayout::Placement UILayout::Root(const Canvas& canvas, const glm::vec2& screenSize) {
     Placement p;
+    if (canvas.IsWorldSpace()) {
+        // The canvas's own rect around its object's origin, in the object's local units.
+        glm::vec2 size = RectTransform::DEFAULT_SIZE, pivot(0.5f);
+        if (const auto* rect = canvas.GetGameObject().GetComponent<RectTransform>()) {
+            size = rect->SizeDelta();
+            pivot = rect->Pivot();
+        }
+        p.min = -pivot * size;
+        p.size = size;
+        return p;
+    }
     const float scale = canvas.ScaleFactor(screenSize);
     p.size = screenSize / scale;
     p.scale = glm::vec2(scale);

@@ -6,7 +6,9 @@
 //
 // Units: an element's rect is in its canvas's reference pixels (origin bottom-left); a
 // placement also carries the map from those units to screen pixels, which folds in the
-// canvas scale and every local scale on the way down.
+// canvas scale and every local scale on the way down. On a world-space canvas the "screen"
+// is the canvas object's local XY plane: placements are in its local units (canvas scale 1,
+// origin at the object), and the world renderer carries them into the world.
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -33,7 +35,7 @@ public:
     // The screen the UI is laid out for: the platform's current screen size.
     static glm::vec2 ScreenSize();
 
-    // The canvas's own rect: the whole screen.
+    // The canvas's own rect: the whole screen (world space: its sizeDelta around its pivot).
     static Placement Root(const Canvas& canvas, const glm::vec2& screenSize);
     // A child's rect inside its parent's placement.
     static Placement Child(const Placement& parent, const GameObject& child);

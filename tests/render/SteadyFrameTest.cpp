@@ -5,6 +5,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldCanvasRenderer.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -102,6 +104,43 @@ TEST_F(SteadyFrame, DrawingAndTouchingTheUIAllocatesNothing) {
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().texts, 4);
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().rasterised, 0);
+}
+
+// Fifty obstacles down the track, each with its hit points on a world canvas over a dark
+// plate, every other one with a picture: the world pass gathers, sorts and uploads them every
+// frame from reused storage.
+TEST_F(SteadyFrame, DrawingManyWorldCanvasesAllocatesNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    MakeCamera({0, 6, -12}, {0, 0, 20});
+    for (int i = 0; i < 50; ++i) {
+        engine::GameObject* obstacle = Make("Obstacle");
+        obstacle->GetTransform().SetPosition({(i % 5) * 2.0f - 4.0f, 1.0f, (i / 5) * 4.0f});
+        obstacle->GetTransform().SetLocalScale(glm::vec3(0.01f));
+        obstacle->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WORLD_SPACE);
+        obstacle->AddComponent<engine::RectTransform>()->SetSizeDelta({150, 100});
+        obstacle->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.5f});
+        auto* label = Make("HitPoints", obstacle)->AddComponent<engine::Text>();
+        label->SetText(std::to_string(10 + i));
+        label->SetFontSize(60);
+        if (i % 2 == 0) {
+            auto* icon = Make("Icon", obstacle)->AddComponent<engine::Image>();
+            icon->SetSprite(engine::Resources::LoadSprite("People"));
+        }
+    }
+    Frames(3);
+    g_allocations = 0;
+    g_counting = true;
+    Frames(10);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    const engine::WorldCanvasStats& world = window->GetWorldCanvasRenderer().LastFrame();
+    EXPECT_EQ(world.canvases, 50);
+    EXPECT_EQ(world.texts, 50);
+    EXPECT_EQ(world.rasterised, 0);
+    EXPECT_EQ(world.quads, 125);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 // Effects playing steadily (looping emitters replacing the particles that die, bursts that

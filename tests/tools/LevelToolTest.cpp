@@ -62,6 +62,19 @@ TEST_F(LevelToolTest, CheckReportsEachProblemInOneLine) {
     EXPECT_NE(out.str().find(", 3 problems"), std::string::npos) << out.str();
 }
 
+// A picture that does not decode is a problem of its own; a reference to one that is not there
+// names the file and the object that wants it.
+TEST_F(LevelToolTest, CheckReportsBrokenSpritesAndReferencesToMissingOnes) {
+    std::ofstream(dir / "sprites" / "Scribble.png", std::ios::binary) << "not a picture";
+    std::ofstream(dir / "templates" / "Sign.template", std::ios::trunc)
+        << R"({"objects": [{"name": "Sign", "components": [{"type": "Image", "fields": {"sprite": "sprites/Nowhere"}}]}]})";
+    EXPECT_EQ(Run({"check"}), LevelTool::EXIT_PROBLEMS);
+    EXPECT_NE(err.str().find("Sprite sprites/Scribble.png: not a PNG image.\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("Image on 'Sign': sprite file sprites/Nowhere.png: file not found"), std::string::npos)
+        << err.str();
+    EXPECT_NE(out.str().find(", 2 problems"), std::string::npos) << out.str();
+}
+
 TEST_F(LevelToolTest, FormatRewritesAHandEditInTheSavedForm) {
     const auto file = dir / "scenes" / "Level_01.scene";
     const std::string saved = *engine::AtomicFile::Read(file.string());

@@ -3,6 +3,7 @@
 // is half a screen pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,6 +201,25 @@ TEST_F(EventSystemTest, OnlyActiveRaycastTargetsOfShownCanvasesTakeThePointer) {
         engine::GameObject::Destroy(&above->GetGameObject());
         Frames(1);
     }
+}
+
+// A world canvas belongs to the 3D scene: even a button whose canvas-unit rect would cover
+// the touched pixels if read as a screen takes nothing, and the screen canvas under it does.
+TEST_F(EventSystemTest, WorldCanvasesNeverTakeThePointer) {
+    engine::Canvas* screen = MakeCanvas("Screen", 0);
+    engine::GameObject* area = MakeBox("Area", &screen->GetGameObject(), {0, 0}, {1080, 1920});
+    area->AddComponent<engine::Image>();
+    Record(*area);
+    engine::Canvas* world = MakeCanvas("World", 10);
+    world->SetRenderMode(engine::RenderMode::WORLD_SPACE);
+    world->GetGameObject().AddComponent<engine::RectTransform>()->SetSizeDelta({4000, 4000});
+    MakeButton("WorldButton", &world->GetGameObject(), {-2000, -2000}, {4000, 4000});
+    Frames(1);
+    EXPECT_EQ(Events().Raycast({50, 50}), area->GetComponent<engine::Image>());
+    Tap(20, 940);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].substr(0, events[0].find(':')), "Area");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "WorldButton:click"), 0);
 }
 
 TEST_F(EventSystemTest, ALabelOnAButtonPressesTheButton) {

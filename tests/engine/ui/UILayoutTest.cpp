@@ -158,4 +158,22 @@ TEST_F(UILayoutTest, WalkVisitsActiveObjectsInDrawOrderAndLeavesNestedCanvasesTo
     EXPECT_EQ(visited, (std::vector<std::string>{"Canvas", "A", "A1", "C", "D"}));
 }
 
+// A world canvas is laid out in its object's local units around its pivot, whatever the
+// screen: 200x100 units pivoted at its centre span -100..100 by -50..50, and its elements
+// anchor inside that rect as on a screen.
+TEST_F(UILayoutTest, AWorldCanvasLaysOutInItsOwnUnitsAroundItsPivot) {
+    engine::Canvas* canvas = MakeCanvas();
+    canvas->SetRenderMode(engine::RenderMode::WORLD_SPACE);
+    engine::GameObject* root = &canvas->GetGameObject();
+    auto* own = root->AddComponent<engine::RectTransform>();
+    own->SetSizeDelta({200, 100});
+    own->SetAnchoredPosition({999, 999});  // the object's position places it, not this
+    ExpectRect(ScreenRect(*root, {540, 960}), {-100, -50, 200, 100}, "the canvas");
+    auto* corner = MakeElement(root, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 20});
+    ExpectRect(ScreenRect(corner->GetGameObject(), {540, 960}), {50, 20, 40, 20}, "top-right element");
+    ExpectRect(ScreenRect(corner->GetGameObject(), {108, 192}), {50, 20, 40, 20}, "the screen plays no part");
+    own->SetPivot({0, 0});
+    ExpectRect(ScreenRect(*root, {540, 960}), {0, 0, 200, 100}, "pivot at the bottom-left");
+}
+
 }  // namespace

@@ -1,0 +1,81 @@
+// Frame time of the world-space UI under the offscreen driver at 540x960: fifty obstacles down
+// the track, each a box carrying a world canvas with a dark plate and its hit points, as the
+// game's levels will have them. Reports the world pass's draws and the allocations per frame
+// (a steady frame should make none).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "bench/common/SteadyFrames.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldCanvasRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+void BuildObstacles(engine::Scene& scene, int count) {
+    auto* camera = engine::GameObject::Create("Camera", &scene);
+    camera->GetTransform().SetPosition({0, 5, -8});
+    camera->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(18, 0, 0))));
+    camera->AddComponent<engine::Camera>();
+    engine::GameObject::Create("Sun", &scene)->AddComponent<engine::Light>();
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 at((i % 5) * 1.8f - 3.6f, 0.5f, 4.0f + (i / 5) * 6.0f);
+        auto* box = engine::GameObject::Create("Obstacle", &scene);
+        box->GetTransform().SetPosition(at);
+        box->AddComponent<engine::MeshRenderer>()->SetColor({0.8f, 0.3f, 0.2f, 1});
+        auto* sign = engine::GameObject::Create("HitPoints", &scene);
+        sign->GetTransform().SetPosition(at + glm::vec3(0, 0, -0.51f));
+        sign->GetTransform().SetLocalScale(glm::vec3(0.01f));
+        sign->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WORLD_SPACE);
+        sign->AddComponent<engine::RectTransform>()->SetSizeDelta({90, 60});
+        sign->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.4f});
+        auto* number = engine::GameObject::Create("Number", &scene);
+        number->GetTransform().SetParent(&sign->GetTransform(), false);
+        auto* text = number->AddComponent<engine::Text>();
+        text->SetText(std::to_string(5 + i * 3));
+        text->SetFontSize(48);
+    }
+}
+
+void BM_WorldCanvases(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Runtime runtime;
+    engine::Application::SetDevelopmentBuild(false);
+    engine::Time::SetFixedStep(1.0f / 60.0f);
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.vsync = false;
+    std::string error;
+    auto window = engine::WindowPlatform::Create(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runtime.SetPlatform(window.get());
+    BuildObstacles(runtime.Scenes().CreateScene("Track"), static_cast<int>(state.range(0)));
+    bench_support::RunSteadyFrames(state, runtime);
+    const engine::WorldCanvasStats& world = window->GetWorldCanvasRenderer().LastFrame();
+    state.counters["canvases"] = world.canvases;
+    state.counters["world_draws"] = world.drawCalls;
+    runtime.SetPlatform(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WorldCanvases)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();

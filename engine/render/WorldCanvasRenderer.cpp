@@ -1,0 +1,210 @@
+#include "engine/render/WorldCanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/render/TextTexture.h"
+#include "engine/render/UITextures.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+
+namespace engine {
+namespace {
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
+
+// Texels fainter than this are not drawn at all; at least this opaque, they hide what is behind.
+constexpr float COLOUR_CUTOFF = 0.002f;
+constexpr float DEPTH_CUTOFF = 0.5f;
+// Pulls the quads a hair towards the camera, so a label laid flat on a block's face wins.
+constexpr float POLYGON_OFFSET_FACTOR = -1.0f;
+constexpr float POLYGON_OFFSET_UNITS = -4.0f;
+}  // namespace
+
+WorldCanvasRenderer::WorldCanvasRenderer(UITextures& textures) : _textures(textures) {
+    _shown.reserve(64);
+    _vertices.reserve(64 * 6 * 4);
+    _batches.reserve(256);
+}
+
+WorldCanvasRenderer::~WorldCanvasRenderer() {
+    if (_buffer) glDeleteBuffers(1, &_buffer);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_white) glDeleteTextures(1, &_white);
+}
+
+bool WorldCanvasRenderer::Initialize(std::string& error) {
+    if (!_program.Build("world UI", shaders::WORLD_UI_VERTEX, shaders::WORLD_UI_FRAGMENT, error)) return false;
+    _uniforms = {_program.Uniform("uViewProjection"), _program.Uniform("uCameraPosition"), _program.Uniform("uFog"),
+                 _program.Uniform("uFogColor"),       _program.Uniform("uTexture"),        _program.Uniform("uAlphaCutoff")};
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_buffer);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPosition) {
+    _shown.clear();
+    for (const Canvas* canvas : runtime.GetEventSystem().CanvasesInDrawOrder()) {
+        if (!canvas->IsWorldSpace() || !canvas->IsShown() || canvas->IsDestroyed()) continue;
+        const glm::mat4 model = canvas->GetTransform().LocalToWorldMatrix();
+        const glm::vec3 origin(model[3]);
+        // The canvas faces its local -z: the camera must be on that side of its plane.
+        const glm::vec3 front = -glm::cross(glm::vec3(model[0]), glm::vec3(model[1]));
+        if (glm::dot(cameraPosition - origin, front) <= 0.0f) {
+            ++_stats.culled;
+            continue;
+        }
+        const glm::vec3 d = origin - cameraPosition;
+        _shown.push_back({canvas, glm::dot(d, d), static_cast<int>(_shown.size())});
+    }
+    // Far first; ties keep the list's sorting order (std::stable_sort would allocate).
+    std::sort(_shown.begin(), _shown.end(), [](const Shown& a, const Shown& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+}
+
+void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect, GLuint texture,
+                                  const glm::vec4& color) {
+    if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
+    auto at = [&](float x, float y) { return glm::vec3(model * glm::vec4(x, y, 0.0f, 1.0f)); };
+    const glm::vec3 bl = at(rect.x, rect.y), br = at(rect.x + rect.z, rect.y);
+    const glm::vec3 tl = at(rect.x, rect.y + rect.w), tr = at(rect.x + rect.z, rect.y + rect.w);
+    // Texture rows run top to bottom, the canvas's y runs up.
+    const auto first = static_cast<GLint>(_vertices.size());
+    _vertices.push_back({bl, {0, 1}, color});
+    _vertices.push_back({br, {1, 1}, color});
+    _vertices.push_back({tr, {1, 0}, color});
+    _vertices.push_back({bl, {0, 1}, color});
+    _vertices.push_back({tr, {1, 0}, color});
+    _vertices.push_back({tl, {0, 0}, color});
+    if (!_batches.empty() && _batches.back().texture == texture) {
+        _batches.back().count += 6;
+    } else {
+        _batches.push_back({texture, first, 6});
+    }
+    ++_stats.quads;
+}
+
+void WorldCanvasRenderer::AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect,
+                                  const glm::vec2& scale) {
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(text.FontSize() * TEXT_OVERSAMPLING)), 1, MAX_TEXT_PIXELS);
+    bool rasterised = false;
+    const TextTexture* texture = _textures.ForText(text, pixelSize, true, rasterised);
+    if (rasterised) ++_stats.rasterised;
+    if (!texture) return;
+    const float rasterScale = static_cast<float>(pixelSize) / static_cast<float>(text.FontSize());
+    AddQuad(model, UITextures::TextRect(text, *texture, rect, scale, rasterScale), texture->Texture(), text.DrawColor());
+    ++_stats.texts;
+}
+
+void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
+    const glm::mat4 model = canvas.GetTransform().LocalToWorldMatrix();
+    UILayout::Walk(canvas, glm::vec2(0.0f), [&](GameObject& object, const UILayout::Placement& placement) {
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (!graphic || component->IsDestroyed() || !component->Enabled()) continue;
+            const glm::vec4 rect = placement.ScreenRect();
+            if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+                AddText(*text, model, rect, placement.scale);
+                continue;
+            }
+            const auto* image = dynamic_cast<const Image*>(graphic);
+            const GLuint sprite = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : 0;
+            AddQuad(model, rect, sprite ? sprite : _white, graphic->DrawColor());
+        }
+    });
+}
+
+void WorldCanvasRenderer::Draw() {
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    const std::size_t count = _vertices.size();
+    if (count > _capacity) _capacity = std::max<std::size_t>(count, _capacity * 2);
+    // Orphan, then fill: fresh storage instead of waiting for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), _vertices.data());
+    glActiveTexture(GL_TEXTURE0);
+
+    // Colour, in order, blended over the scene.
+    glUniform1f(_uniforms.alphaCutoff, COLOUR_CUTOFF);
+    glDepthMask(GL_FALSE);
+    for (const Batch& batch : _batches) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++_stats.drawCalls;
+    }
+    // Then depth alone: what is solid enough now hides whatever is drawn later behind it.
+    glUniform1f(_uniforms.alphaCutoff, DEPTH_CUTOFF);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    for (const Batch& batch : _batches) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++_stats.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}
+
+void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection) {
+    _stats = {};
+    _textures.DropFreed();
+    const glm::vec3 cameraPosition = camera.GetTransform().Position();
+    Gather(runtime, cameraPosition);
+    _vertices.clear();
+    _batches.clear();
+    for (const Shown& shown : _shown) AddCanvas(*shown.canvas);
+    _stats.canvases = static_cast<int>(_shown.size());
+    if (_batches.empty()) return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(POLYGON_OFFSET_FACTOR, POLYGON_OFFSET_UNITS);
+
+    _program.Use();
+    glUniformMatrix4fv(_uniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(_uniforms.cameraPosition, 1, &cameraPosition[0]);
+    const glm::vec3 fogColor = camera.FogColor();
+    glUniform3fv(_uniforms.fogColor, 1, &fogColor[0]);
+    const float fogScale = camera.HasFog() ? 1.0f / (camera.FogEnd() - camera.FogStart()) : 0.0f;
+    glUniform2f(_uniforms.fog, camera.FogStart(), fogScale);
+    glUniform1i(_uniforms.texture, 0);
+    Draw();
+
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// Draws the shown world-space canvases inside the 3D pass, after the opaque meshes and the sky
+// and before the particles: each element becomes a quad in its canvas object's local XY plane,
+// laid out exactly as on a screen canvas (UILayout), and carried into the world by the
+// object's transform. Owned by the window backend, which hands it to the Renderer; needs the
+// GL context for its whole life. Shares the text textures with the screen-space UI.
+//
+// How it is drawn: depth-tested against the scene (a box in front hides a label), blended,
+// without culling individual quads; a canvas whose back faces the camera is not drawn at all
+// (a gate seen from behind shows nothing rather than mirrored text). Canvases go far to near,
+// each in hierarchy order (a later sibling on top), so overlapping labels blend correctly. Then
+// the texels of the canvases that are at least half opaque write their depth, so particles
+// drawn afterwards pass behind a banner and in front of it as they should.
+//
+// Batching: every quad of the frame goes into one vertex buffer, uploaded once; consecutive
+// quads with the same texture (flat images share a white texel) are one draw. A text is
+// rasterised at its font size x TEXT_OVERSAMPLING pixels (capped), again only when its string
+// or size changes, with mipmaps so a far label does not shimmer. A steady frame allocates
+// nothing: the lists keep their storage and grow only when more canvases show than before.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Runtime;
+class Text;
+class UITextures;
+
+struct WorldCanvasStats {
+    int canvases = 0;    // drawn (shown, facing the camera)
+    int culled = 0;      // shown but seen from behind
+    int quads = 0;
+    int texts = 0;
+    int rasterised = 0;  // texts rendered into their texture this frame
+    int drawCalls = 0;   // colour and depth draws together
+};
+
+class WorldCanvasRenderer {
+public:
+    explicit WorldCanvasRenderer(UITextures& textures);
+    ~WorldCanvasRenderer();
+    WorldCanvasRenderer(const WorldCanvasRenderer&) = delete;
+    WorldCanvasRenderer& operator=(const WorldCanvasRenderer&) = delete;
+
+    // Needs a current GLES 3.0 context. False with one line in `error` when the shader fails.
+    bool Initialize(std::string& error);
+    // Into the bound framebuffer, whose depth holds the opaque scene.
+    void Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection);
+    void ResetStats() { _stats = {}; }
+    const WorldCanvasStats& LastFrame() const { return _stats; }
+
+    // Texture pixels per canvas unit for text, and the largest pixel size rasterised: a text
+    // 50 canvas units high on a 0.01-scaled canvas is half a metre tall and rasterised 100 px
+    // high, crisp from a few metres away.
+    static constexpr float TEXT_OVERSAMPLING = 2.0f;
+    static constexpr int MAX_TEXT_PIXELS = 256;
+
+private:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    struct Shown {
+        const Canvas* canvas;
+        float distance;  // squared, from the camera
+        int order;       // place in the canvases' sorting order
+    };
+
+    void Gather(Runtime& runtime, const glm::vec3& cameraPosition);
+    void AddCanvas(const Canvas& canvas);
+    void AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect, const glm::vec2& scale);
+    // `rect` is x, y, width, height in the canvas plane (y up).
+    void AddQuad(const glm::mat4& model, const glm::vec4& rect, GLuint texture, const glm::vec4& color);
+    void Draw();
+
+    UITextures& _textures;
+    ShaderProgram _program;
+    struct {
+        GLint viewProjection, cameraPosition, fog, fogColor, texture, alphaCutoff;
+    } _uniforms{};
+    GLuint _vao = 0;
+    GLuint _buffer = 0;
+    GLuint _white = 0;
+    std::size_t _capacity = 0;  // vertices the GPU buffer holds
+    std::vector<Shown> _shown;
+    std::vector<Vertex> _vertices;
+    std::vector<Batch> _batches;
+    WorldCanvasStats _stats;
+};
+
+}  // namespace engine

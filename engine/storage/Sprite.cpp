@@ -1,0 +1,64 @@
+#include "engine/storage/Sprite.h"
+
+#include <fmt/format.h>
+
+#include "engine/storage/AtomicFile.h"
+
+// The PNG decoder only, private to this file.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wconversion"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& file, std::string label) {
+    bool missing = false;
+    auto bytes = AtomicFile::Read(file, &missing);
+    if (!bytes) {
+        std::shared_ptr<Sprite> sprite(new Sprite(std::move(label)));
+        sprite->Fail(missing ? "file not found" : "file cannot be read");
+        return sprite;
+    }
+    return Decode(*bytes, std::move(label));
+}
+
+std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes, std::string label) {
+    std::shared_ptr<Sprite> sprite(new Sprite(std::move(label)));
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (bytes.empty() || !stbi_info_from_memory(data, length, &width, &height, &channels)) {
+        sprite->Fail("not a PNG image");
+        return sprite;
+    }
+    if (width > MAX_SIDE || height > MAX_SIDE) {
+        sprite->Fail(fmt::format("{}x{} is larger than {}x{}", width, height, MAX_SIDE, MAX_SIDE));
+        return sprite;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!pixels) {
+        sprite->Fail(fmt::format("the PNG cannot be decoded ({})", stbi_failure_reason()));
+        return sprite;
+    }
+    sprite->_pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    sprite->_width = width;
+    sprite->_height = height;
+    return sprite;
+}
+
+bool Sprite::ClaimReport() {
+    if (_reported) return false;
+    _reported = true;
+    return true;
+}
+
+}  // namespace engine
