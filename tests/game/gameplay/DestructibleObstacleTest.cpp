@@ -34,7 +34,7 @@ protected:
         return obstacle.GetTransform().Parent()->Find(name)->GetGameObject();
     }
     static engine::Text& Number(DestructibleObstacle& obstacle) {
-        return *Part(obstacle, "HpText").GetComponent<engine::Text>();
+        return *Part(obstacle, "HpText").GetComponentInChildren<engine::Text>();
     }
     static engine::MeshRenderer& Block(DestructibleObstacle& obstacle) {
         return *Part(obstacle, "Block").GetComponent<engine::MeshRenderer>();
@@ -163,7 +163,7 @@ TEST_F(DestructibleObstacleTest, DestructionFreesTheCharacterShrinksTheBlockAndG
     auto volume =
         std::static_pointer_cast<engine::Collider>(spawned->GetComponent<engine::Collider>()->shared_from_this());
     engine::GameObject& block = Part(*spawned, "Block");
-    engine::GameObject& number = Part(*spawned, "HpText");
+    engine::GameObject& number = Number(*spawned).GetGameObject();
     jetline::Npc* npc = spawned->HeldNpc();
     ASSERT_NE(npc, nullptr);
     engine::Handle<jetline::Npc> freed(npc);

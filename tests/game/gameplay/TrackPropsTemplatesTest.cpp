@@ -3,6 +3,7 @@
 // one it frees, a held character sits above the runner's body, and every prop has a volume.
 #include <string>
 
+#include "engine/ui/Canvas.h"
 #include "game/gameplay/TrackPropsFixture.h"
 
 namespace {
@@ -36,7 +37,12 @@ TEST_F(TrackPropsTemplatesTest, ObstacleLayoutLetsTheBlockAndNumberShrinkAndFree
         EXPECT_FALSE(IsWithin(*t, logic)) << part << " must outlive the obstacle's own object";
     }
     EXPECT_NE(root->GetTransform().Find("Block")->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr);
-    EXPECT_NE(root->GetTransform().Find("HpText")->GetGameObject().GetComponent<engine::Text>(), nullptr);
+    engine::GameObject& number = root->GetTransform().Find("HpText")->GetGameObject();
+    ASSERT_NE(number.GetComponentInChildren<engine::Text>(), nullptr);
+    auto* canvas = number.GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->IsWorldSpace()) << "the number stands on the block in the world";
+    EXPECT_EQ(number.GetTransform().Rotation(), glm::quat(1, 0, 0, 0)) << "facing the camera, which looks along +z";
     jetline::Npc* npc = obstacle->HeldNpc();
     ASSERT_NE(npc, nullptr);
     EXPECT_TRUE(IsWithin(npc->GetTransform(), logic)) << "held by the obstacle until it frees it";
