@@ -199,6 +199,21 @@ TEST_F(DestructibleObstacleTest, DestructionFreesTheCharacterShrinksTheBlockAndG
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(DestructibleObstacleTest, WithoutItsPartsItStillWearsDownAndGoesQuietly) {
+    // No character, block, number or volume referenced: an obstacle placed carelessly.
+    SprayStandingStill();
+    engine::Handle<engine::GameObject> bare(Build({{"name", "Bare"},
+                                                   {"components",
+                                                    {{{"type", "DestructibleObstacle"}, {"fields", {{"_hp", 1}}}},
+                                                     {{"type", "BoxCollider"}, {"fields", {{"size", {1, 2, 1}}}}}}}},
+                                                  {0, 0, IN_JET}));
+    ASSERT_TRUE(bare);
+    for (int i = 0; i < 60 && bare; ++i) Frames(1);
+    EXPECT_FALSE(bare) << "worn down and gone";
+    Seconds(1.0f);  // no tween or callback is left to reach anything
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(DestructibleObstacleTest, BodyTouchFailsTheRunButCompletesTheFinalStretchOnce) {
     struct Case {
         const char* name;
