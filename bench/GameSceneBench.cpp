@@ -1,5 +1,6 @@
 // A steady frame of the shipped game scene with its first level loaded, headless: the time it
-// takes and the heap allocations it makes (reported as a counter; it should be 0).
+// takes and the heap allocations it makes (reported as a counter; it should be 0). Then the
+// same with the run under way, the finger held and four followers spraying with their hoses.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,11 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Resources.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameTypes.h"
+#include "game/gameplay/Player.h"
 
 namespace {
 
@@ -37,5 +42,41 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("jetline-bench-" + std::to_string(::getpid()));
+    engine::PersistentData::SetPath(dir.string());
+    engine::Log::SetStderrEnabled(false);
+    jetline::GameTypes::Register();
+    {
+        engine::Runtime runtime;
+        engine::HeadlessPlatform platform;
+        runtime.SetPlatform(&platform);
+        auto source = std::make_shared<engine::FileSceneSource>();
+        source->Load(engine::Resources::Root());
+        runtime.Scenes().SetSource(source);
+        engine::Time::SetFixedStep(1.0f / 60.0f);
+        engine::SceneManager::LoadScene("GameScene");
+        runtime.Scenes().ProcessLoads();
+        for (int i = 0; i < 5; ++i) runtime.Step(0.0f);
+        // Running on the spot: the character stays clear of the level's obstacles and finish,
+        // so every frame is alike, with every jet, spray, hose and end point at work.
+        jetline::GameSettings& settings = *jetline::Dependencies::GameSettings();
+        const float speed = settings.XInputSpeed;
+        settings.XInputSpeed = 0.0f;
+        jetline::Dependencies::GameManager()->StartGame();
+        for (int i = 0; i < 4; ++i) jetline::Dependencies::Player()->AddPeople();
+        platform.Script().Add({engine::Time::FrameCount() + 1, engine::InputEvent::Type::DOWN, 270.0f, 480.0f});
+        // The jets open fully and the hoses settle first.
+        bench_support::RunSteadyFrames(state, runtime, 240);
+        // What the frames really held, so a broken set-up cannot pass for a cheap frame.
+        state.counters["followers"] = static_cast<double>(jetline::Dependencies::Player()->Bots().size());
+        state.counters["jet_length"] = jetline::Dependencies::Player()->CurrentWaterLength();
+        settings.XInputSpeed = speed;
+    }
+    engine::Log::SetStderrEnabled(true);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameSceneFourFollowersSpraying)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

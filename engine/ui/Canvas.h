@@ -6,10 +6,11 @@
 // EventSystem, which the renderers and the pointer events read.
 //
 // A world-space canvas (a number on an obstacle, a gate's banner) lies in its object's local
-// XY plane instead: its own RectTransform's sizeDelta, centred on the pivot, is the rect, one
-// canvas unit is one local unit (so the object's scale turns canvas units into world units),
-// +x right, +y up, seen from the object's local -z side. It is drawn inside the 3D pass,
-// depth-tested against the scene, only from its front, and never takes pointer events.
+// XY plane instead: its own RectTransform's sizeDelta, centred on the pivot, is the rect (100 x
+// 100 without one; the root's anchors and anchoredPosition play no part), one canvas unit is
+// one local unit (so the object's scale turns canvas units into world units), +x right, +y up,
+// seen from the object's local -z side. It is drawn inside the 3D pass, depth-tested against
+// the scene, only from its front, and never takes pointer events.
 //
 // Scaling: layouts are written in reference pixels for one reference resolution (a portrait
 // phone, 1080x1920). On another screen the whole canvas is scaled by one factor, blended in

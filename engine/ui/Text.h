@@ -3,7 +3,8 @@
 // the element's object, owned by it. The canvas renderer rasterises it with DejaVu Sans at
 // its font size times the canvas scale, so it stays crisp on any screen, and only again when
 // the text, the size or the screen changes; a scale tween on the object stretches the
-// rasterised line instead. It lets the pointer through by default: a label on a button must
+// rasterised line instead. On a world-space canvas the font size is in canvas units and the
+// line is rasterised at a fixed number of pixels per unit (see WorldCanvasRenderer). It lets the pointer through by default: a label on a button must
 // not swallow the button's touch.
 #include <cstdint>
 #include <string>

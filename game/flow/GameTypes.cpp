@@ -14,9 +14,12 @@
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
+#include "game/gameplay/Bot.h"
 #include "game/gameplay/CameraFollowTarget.h"
 #include "game/gameplay/DanceMotion.h"
 #include "game/gameplay/DestructibleObstacle.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Follow.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Money.h"
 #include "game/gameplay/Npc.h"
@@ -63,6 +66,9 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<Money>();
     engine::ComponentRegistry::Register<DanceMotion>();
     engine::ComponentRegistry::Register<Spinner>();
+    engine::ComponentRegistry::Register<Door>();
+    engine::ComponentRegistry::Register<Bot>();
+    engine::ComponentRegistry::Register<Follow>();
     engine::ComponentRegistry::Register<UI>();
 }
 

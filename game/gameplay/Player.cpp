@@ -6,13 +6,16 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Instantiator.h"
+#include "game/feedback/ParticleManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
+#include "game/gameplay/Bot.h"
+#include "game/gameplay/Door.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/ModelBounce.h"
 #include "game/gameplay/Tags.h"
 #include "game/gameplay/VectorMath.h"
-#include "packages/tween/Ease.h"
-#include "packages/tween/Tweens.h"
 
 namespace jetline {
 namespace {
@@ -23,6 +26,7 @@ bool IsPlaying(const jetline::GameManager* game) { return game && (game->IsGame(
 
 void Player::VisitFields(engine::FieldVisitor& v) {
     v.Field("_water", _water);
+    v.Field("_waterParticle", _waterParticle);
     v.Field("_waterCollider", _waterCollider);
     v.Field("_animator", _animator);
     v.Field("_model", _model);
@@ -51,6 +55,11 @@ void Player::Start() {
     _damagePerSecond = settings.PlayerInitialDamagePerSecond;
     _waterJetLength = settings.PlayerInitialJetLength;
     _waterJetScale = settings.PlayerInitialWaterJetScale;
+    _waterParticleRenderer =
+        _waterParticle ? _waterParticle->GetGameObject().GetComponent<engine::ParticleSystem>() : nullptr;
+    if (_waterParticleRenderer) _waterParticleRenderer->SetFloat(JET_SCALE_PARAMETER, _waterJetScale);
+    // Spawning a follower then never grows the list mid-run.
+    _bots.reserve(_botPositions.size());
 }
 
 void Player::Update() {
@@ -101,9 +110,10 @@ void Player::OnAnimatorMove() {
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
-    // Doors are consumed here once their component exists; obstacles, coins and freed
-    // characters react on their own side.
-    if (other.GetGameObject().CompareTag(Tags::FINISH_LINE)) {
+    // Obstacles, coins and freed characters react on their own side.
+    if (other.GetGameObject().CompareTag(Tags::DOOR)) {
+        if (auto* door = other.GetGameObject().GetComponent<Door>()) door->Consume();
+    } else if (other.GetGameObject().CompareTag(Tags::FINISH_LINE)) {
         if (auto* game = Dependencies::GameManager()) game->Final();
     }
 }
@@ -156,7 +166,11 @@ void Player::AddDamage(std::int32_t value) {
     // One step per gate whatever its value, and unbounded: even a held minimum thins the jet.
     if (value >= 0) _waterJetScale += settings.PlayerInitialWaterJetScaleStep;
     else _waterJetScale -= settings.PlayerInitialWaterJetScaleStep;
+    // Followers read the new thickness from here on their next frame.
+    if (_waterParticleRenderer) _waterParticleRenderer->SetFloat(JET_SCALE_PARAMETER, _waterJetScale);
+    PowerUp();
     Bounce(value <= 0);
+    PlayColouredPowerUp(value);
 }
 
 void Player::AddDistance(std::int32_t value) {
@@ -164,19 +178,67 @@ void Player::AddDistance(std::int32_t value) {
     const long long length = static_cast<long long>(_waterJetLength) + value;
     _waterJetLength =
         static_cast<std::int32_t>(std::clamp<long long>(length, settings.PlayerInitialJetLength, INT32_MAX));
+    // The drawn jet follows in Update: it grows to a raised limit, or is cut to a lowered one.
+    PowerUp();
     Bounce(value <= 0);
+    PlayColouredPowerUp(value);
+}
+
+glm::vec3 Player::PowerUpPosition() {
+    return GetTransform().Position() + Dependencies::GameSettings()->PlayerPowerUpParticleOffset;
+}
+
+void Player::PowerUp() {
+    if (auto* particles = Dependencies::ParticleManager()) {
+        particles->PlayParticle(ParticleType::POWER_UP, PowerUpPosition());
+    }
+}
+
+// A value of 0 takes the malus colour, as it takes the malus bounce.
+void Player::PlayColouredPowerUp(std::int32_t value) {
+    auto* particles = Dependencies::ParticleManager();
+    if (!particles) return;
+    const jetline::ColorSettings& colors = *Dependencies::ColorSettings();
+    particles->PlayParticle(ParticleType::POWER_UP, PowerUpPosition(),
+                            value >= 1 ? colors.DoorPositiveParticleColor : colors.DoorNegativeParticleColor);
+}
+
+void Player::AddPeople() {
+    engine::GameObject* slot = nullptr;
+    for (const auto& position : _botPositions) {
+        // A follower destroyed this frame still holds its slot until its object is freed.
+        if (engine::GameObject* candidate = position.Get(); candidate && candidate->GetTransform().ChildCount() == 0) {
+            slot = candidate;
+            break;
+        }
+    }
+    if (!slot || !_bot) return;
+    engine::GameObject* follower =
+        engine::Instantiator::Instantiate(*_bot.Get(), &slot->GetTransform(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (!follower) return;
+    // On its slot, facing down the track whatever way the slot is turned.
+    follower->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    if (auto* particles = Dependencies::ParticleManager()) {
+        particles->PlayParticle(ParticleType::BOT_SPAWN, follower->GetTransform().Position());
+    }
+    Bot* bot = follower->GetComponent<Bot>();
+    if (bot) bot->Bounce(false);
+    // Before the new one joins the list, so it pulses once, not twice.
+    Bounce(false);
+    if (bot) _bots.emplace_back(bot);
+}
+
+void Player::RemoveBot(Bot* bot) {
+    const engine::Handle<Bot> handle(bot);
+    auto it = std::find(_bots.begin(), _bots.end(), handle);
+    if (it != _bots.end()) _bots.erase(it);
 }
 
 void Player::Bounce(bool malus) {
-    engine::GameObject* model = _model.Get();
-    if (!model) return;
-    const jetline::GameSettings& settings = *Dependencies::GameSettings();
-    // A new pulse restarts cleanly from the rest scale even while an earlier one still swings.
-    tween::Tweens::Kill(*model);
-    model->GetTransform().SetLocalScale(glm::vec3(1.0f));
-    const float m = malus ? settings.PlayerSpawnMalusMultiplier : settings.PlayerSpawnBonusMultiplier;
-    tween::Tweens::ScaleTo(model->GetTransform(), glm::vec3(m), settings.PlayerSpawnBonusDuration)
-        .SetEase(tween::Ease::PUNCH);
+    if (engine::GameObject* model = _model.Get()) ModelBounce::Play(*model, malus);
+    for (const auto& handle : _bots) {
+        if (Bot* bot = handle.Get()) bot->Bounce(malus);
+    }
 }
 
 }  // namespace jetline

@@ -5,12 +5,13 @@
 // finish line and freezes once the level has ended. It also owns the numbers that gates
 // change (damage per second, jet length and thickness) and the list of its followers.
 // One per game scene, on the character's body object (with its Animator and body volume),
-// made and destroyed with the scene; Dependencies hands it out.
-// The jet's water particles are not here yet: the particle system they need does not exist,
-// so the jet's thickness is kept as a number that nothing draws for now.
+// made and destroyed with the scene; Dependencies hands it out. Followers live as the only
+// child of one of its formation slots; the list here only tracks them by handle.
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Asset.h"
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Template.h"
 #include "game/flow/GameState.h"
@@ -40,13 +42,24 @@ public:
     bool IsWaterColliderActive() const;
     bool IsRunning() const;
 
-    // Gate effects: signed changes, never below the starting values.
+    // Gate effects: signed changes, never below the starting values, each shown with a pulse
+    // and two power-up effects (one plain, one in the bonus or malus colour).
     void AddDamage(std::int32_t value);
     void AddDistance(std::int32_t value);
-    // A pulse of the model, shrinking for a malus and swelling otherwise.
+    // A follower in the first free slot; with every slot taken nothing happens at all.
+    void AddPeople();
+    // Called by a dying follower; the slot itself frees once its object is gone.
+    void RemoveBot(Bot* bot);
+    // A pulse of the model and of every follower, shrinking for a malus, swelling otherwise.
     void Bounce(bool malus);
 
-    // Fields: "_water", "_waterCollider", "_animator", "_model", "_botPositions", "_bot".
+    // Live followers, in the order they were spawned.
+    const std::vector<engine::Handle<Bot>>& Bots() const { return _bots; }
+    // The formation slots, as the scene sets them.
+    const std::vector<engine::Ref<engine::GameObject>>& BotPositions() const { return _botPositions; }
+
+    // Fields: "_water", "_waterParticle", "_waterCollider", "_animator", "_model",
+    // "_botPositions", "_bot".
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
@@ -64,8 +77,12 @@ private:
     void BindState(GameState state);
     void SetWaterColliderActive(bool active);
     void SetWaterLength(float length);
+    void PowerUp();
+    void PlayColouredPowerUp(std::int32_t value);
+    glm::vec3 PowerUpPosition();
 
     engine::Ref<beam::Beam> _water;
+    engine::Ref<engine::ParticleSystem> _waterParticle;
     engine::Ref<engine::Collider> _waterCollider;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::GameObject> _model;
@@ -75,6 +92,7 @@ private:
     std::int32_t _damagePerSecond = 0;
     std::int32_t _waterJetLength = 0;
     float _waterJetScale = 0.0f;
+    engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
     std::vector<engine::Handle<Bot>> _bots;
 };
 

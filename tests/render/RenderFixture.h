@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -121,8 +122,11 @@ inline void RenderFixture::SetUp() {
     window = engine::WindowPlatform::Create(options, error);
     ASSERT_NE(window, nullptr) << "The offscreen GL window could not be made: " << error;
     runtime.SetPlatform(window.get());
+    // One folder per process and test: test programs of two build trees (or two checkouts)
+    // may run at once, and a shared frame.png would hand one test the other's picture.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     _dir = std::filesystem::path(::testing::TempDir()) /
-           ("jetline-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("jetline-render-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
     std::filesystem::create_directories(_dir);
 }
 

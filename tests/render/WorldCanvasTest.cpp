@@ -3,6 +3,7 @@
 // in front of it looking along +z, over a green wall 3 m behind it.
 #include <algorithm>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/WorldCanvasRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -137,4 +138,34 @@ TEST_F(WorldCanvasRendering, TextIsRasterisedOnlyWhenItsDigitsChange) {
     text->SetText("9");
     EXPECT_EQ(rasterisedOver(3), 1);
     EXPECT_EQ(World().LastFrame().texts, 1);
+}
+
+// An opaque banner hides a spark behind it and lies under one in front of it: the banner's
+// solid texels write depth after they are drawn, before the particles.
+TEST_F(WorldCanvasRendering, ParticlesPassBehindAnOpaqueBannerAndInFrontOfIt) {
+    engine::Canvas* canvas = MakeWorldCanvas(glm::vec3(0.0f));
+    MakeArea("Banner", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
+    auto spark = [&](const glm::vec3& at) {
+        auto* system = Make("Spark")->AddComponent<engine::ParticleSystem>();
+        system->SetPlayOnAwake(false);
+        system->SetEmissionRate(0.0f);
+        system->SetDuration(5.0f);
+        system->SetStartLifetime(5.0f, 5.0f);
+        system->SetStartSpeed(0.0f, 0.0f);
+        system->SetStartSize(0.6f, 0.6f);
+        system->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+        system->SetStartColor(RED);
+        system->SetEndColor(glm::vec4(1.0f));
+        system->Bursts() = {{0.0f, 1}};
+        system->GetTransform().SetPosition(at);
+        system->Play();
+    };
+    spark({-0.5f, 0, 1});   // behind the banner
+    spark({0.5f, 0, -1});   // in front of it
+    Frames(1);
+    const Frame frame = Capture();
+    EXPECT_TRUE(Near(frame.At(OnScreen({-0.5f, 0, 1})), Bytes(BLUE))) << "the spark behind is hidden";
+    const glm::ivec3 front = frame.At(OnScreen({0.5f, 0, -1}));
+    EXPECT_GT(front.r, 200) << "the spark in front covers the banner";
+    EXPECT_LT(front.b, 140);
 }

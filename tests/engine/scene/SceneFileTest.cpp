@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/SceneFixture.h"
+#include "common/TempPath.h"
 #include "engine/core/Asset.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/FieldVisitor.h"
@@ -152,7 +153,7 @@ TEST_F(SceneFileTest, RefusesMalformedFilesWithOneLineAndLeavesNothingBehind) {
                           ? false
                           : engine::SceneFile::Load(document, "bad.scene", scene, error);
         if (document.is_discarded()) {
-            std::filesystem::path file = std::filesystem::temp_directory_path() / "bad.scene";
+            std::filesystem::path file = testing_support::ProcessTempPath("bad.scene");
             std::ofstream(file) << c.text;
             loaded = engine::SceneFile::LoadFile(file.string(), "bad.scene", scene, error);
         }
@@ -184,7 +185,7 @@ TEST_F(SceneFileTest, RefusedSceneLoadLeavesTheLoadedScenesAsTheyWere) {
 }
 
 TEST_F(SceneFileTest, SceneListRefusesPathsOutsideTheAssetsFolder) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "jetline-list").string();
+    const std::string dir = testing_support::ProcessTempPath("list").string();
     std::filesystem::create_directories(dir);
     for (const char* bad : {R"({"scenes": ["../outside.scene"]})", R"({"scenes": ["/etc/passwd.scene"]})",
                             R"({"scenes": ["scenes/A.txt"]})", R"({"scenes": ["scenes/A.scene", "other/A.scene"]})",
@@ -200,7 +201,7 @@ TEST_F(SceneFileTest, SceneListRefusesPathsOutsideTheAssetsFolder) {
 }
 
 TEST_F(SceneFileTest, SettingsAssetsWithBadFilesFallBackToDefaultsWithOneLine) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "jetline-settings").string();
+    const std::string dir = testing_support::ProcessTempPath("settings").string();
     std::filesystem::create_directories(dir + "/settings");
     engine::Resources::SetRoot(dir);
     const std::pair<const char*, const char*> cases[] = {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/SceneFixture.h"
+#include "common/TempPath.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
@@ -98,7 +99,7 @@ struct BrokenSprite {
 };
 
 TEST_F(SpriteFieldTest, ABadSpriteFileCostsOneLineAndTheImageDrawsFlat) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "jetline-sprites";
+    const fs::path dir = testing_support::ProcessTempPath("sprites");
     fs::remove_all(dir);
     fs::create_directories(dir / "sprites");
     const std::string png = *engine::AtomicFile::Read(ASSETS + "/sprites/People.png");

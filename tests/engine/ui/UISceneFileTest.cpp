@@ -98,6 +98,7 @@ TEST_F(UISceneFileTest, ABadUIFieldCostsOneLineAndASafeValue) {
         {"Text", R"({"alignment": "CENTRE"})", "Text on 'Bad': unknown alignment 'CENTRE'"},
         {"Canvas", R"({"referenceResolution": [0, 1920]})", "Canvas on 'Bad': referenceResolution [0, 1920] must be positive"},
         {"Canvas", R"({"matchWidthOrHeight": 2})", "Canvas on 'Bad': matchWidthOrHeight 2 must lie in 0..1"},
+        {"Canvas", R"({"renderMode": "WORLD"})", "Canvas on 'Bad': unknown renderMode 'WORLD'"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -114,6 +115,7 @@ TEST_F(UISceneFileTest, ABadUIFieldCostsOneLineAndASafeValue) {
             EXPECT_EQ(text->Alignment(), engine::TextAlignment::MIDDLE_CENTER) << c.fields;
         }
         if (auto* canvas = object->GetComponent<engine::Canvas>()) {
+            EXPECT_EQ(canvas->GetRenderMode(), engine::RenderMode::SCREEN_SPACE_OVERLAY) << c.fields;
             const float scale = canvas->ScaleFactor({540, 960});
             EXPECT_TRUE(scale > 0.0f && scale < 1.0f) << c.fields << ": scale " << scale;
         }

@@ -4,11 +4,15 @@
 // value a test changed (the settings asset is shared by every test of the program).
 #include "engine/core/Input.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Instantiator.h"
+#include "engine/scene/Template.h"
 #include "engine/storage/Resources.h"
 #include "game/common/GameSceneFixture.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
+#include "game/gameplay/Bot.h"
 #include "game/gameplay/CameraFollowTarget.h"
+#include "game/gameplay/Door.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
 
@@ -56,6 +60,23 @@ protected:
     void HideStartScreen() { engine::GameObject::Find("MenuCanvas")->SetActive(false); }
     // Starts the run as the start screen would, and lets the character take its first frame.
     void StartRun() { Game().StartGame(); }
+
+    // A shipped gate, set to the kind and values given, standing at `position` (world).
+    jetline::Door& PlaceDoor(jetline::DoorType type, int damage, int distance, const glm::vec3& position) {
+        auto source = engine::Resources::LoadTemplate("Door");
+        EXPECT_NE(source, nullptr);
+        engine::GameObject* object =
+            engine::Instantiator::Instantiate(*source, nullptr, position, glm::quat(1, 0, 0, 0));
+        auto& door = *object->GetComponent<jetline::Door>();
+        door.Init(type, damage, distance);
+        return door;
+    }
+    // The follower standing in a formation slot, nullptr when the slot is free.
+    jetline::Bot* BotIn(std::size_t slot) {
+        engine::GameObject* position = Player().BotPositions().at(slot).Get();
+        if (!position || position->GetTransform().ChildCount() == 0) return nullptr;
+        return position->GetTransform().Children()[0]->GetGameObject().GetComponent<jetline::Bot>();
+    }
 
 private:
     static jetline::GameSettings* Settings() {

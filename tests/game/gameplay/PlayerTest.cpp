@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/particles/ParticleSystem.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/Tags.h"
 #include "kit/Core/Observer.h"
@@ -295,6 +296,10 @@ TEST_F(PlayerTest, ShippedCharacterCarriesTheTagsTheGameplayComparesAndItsJetSta
     ASSERT_NE(water, nullptr);
     EXPECT_TRUE(water->CompareTag(jetline::Tags::PLAYER_WATER));
     EXPECT_FALSE(Player().IsWaterColliderActive());
+    engine::Transform* spray = waterTransform->Find("Spray");
+    ASSERT_NE(spray, nullptr);
+    EXPECT_FLOAT_EQ(spray->GetGameObject().GetComponent<engine::ParticleSystem>()->GetFloat("_Scale"), 0.5f)
+        << "the spray starts at the jet's starting thickness";
     auto* finish = engine::GameObject::Find("FinishLine");
     ASSERT_NE(finish, nullptr);
     EXPECT_TRUE(finish->CompareTag(jetline::Tags::FINISH_LINE));

@@ -1,0 +1,118 @@
+#include "game/gameplay/Bot.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/scene/Instantiator.h"
+#include "game/feedback/HapticManager.h"
+#include "game/feedback/ParticleManager.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Follow.h"
+#include "game/gameplay/ModelBounce.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/Tags.h"
+
+namespace jetline {
+
+void Bot::VisitFields(engine::FieldVisitor& v) {
+    v.Field("_water", _water);
+    v.Field("_waterCollider", _waterCollider);
+    v.Field("_waterParticle", _waterParticle);
+    v.Field("_animator", _animator);
+    v.Field("_attachment", _attachment);
+    v.Field("_model", _model);
+    v.Field("_tubeStartTemplate", _tubeStartTemplate);
+}
+
+void Bot::Start() {
+    if (_tubeStartTemplate) {
+        // A root of its own: it trails the follower in world space, not as part of the formation.
+        engine::GameObject* tubeStart = engine::Instantiator::Instantiate(*_tubeStartTemplate.Get(), nullptr,
+                                                                          glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        _tubeStart = tubeStart;
+        if (tubeStart) {
+            if (auto* follow = tubeStart->GetComponent<Follow>()) follow->SetTatget(&GetGameObject());
+            if (auto* hose = _attachment.Get()) hose->SetTarget(&tubeStart->GetTransform());
+        }
+    }
+    _waterParticleRenderer =
+        _waterParticle ? _waterParticle->GetGameObject().GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
+void Bot::Update() {
+    // Outside a game scene (a follower on its own, as a test or a tool may make it) there is
+    // no character to copy.
+    if (!Dependencies::Instance()) return;
+    const jetline::Player* player = Dependencies::Player();
+    if (const jetline::GameManager* game = Dependencies::GameManager()) {
+        if (game->IsGame() || game->IsFinal()) {
+            if (player && player->IsRunning())
+                StartRunning();
+            else
+                StopRunning();
+        } else if (game->IsLevelCompleted() || game->IsLevelFailed()) {
+            StopRunning();
+        }
+    }
+    if (!player) return;
+    // No jet state of its own: from its first frame it is the character's jet, length,
+    // volume and thickness.
+    if (auto* water = _water.Get()) water->SetMaxLength(player->CurrentWaterLength());
+    if (auto* volume = _waterCollider.Get()) volume->GetGameObject().SetActive(player->IsWaterColliderActive());
+    if (auto* particles = _waterParticleRenderer.Get()) {
+        particles->SetFloat(Player::JET_SCALE_PARAMETER, player->WaterJetScale());
+    }
+}
+
+void Bot::OnAnimatorMove() {
+    // The run animation never carries a follower off its slot; the formation moves it.
+    GetTransform().SetLocalPosition(glm::vec3(0.0f));
+}
+
+void Bot::OnTriggerEnter(engine::Collider& other) {
+    // A gate a follower reaches is taken for the character; obstacles and pickups react on
+    // their own side.
+    if (other.GetGameObject().CompareTag(Tags::DOOR)) {
+        if (auto* door = other.GetGameObject().GetComponent<Door>()) door->Consume();
+    }
+}
+
+void Bot::OnDestroy() {
+    if (auto* player = Dependencies::Instance() ? Dependencies::Player() : nullptr) player->RemoveBot(this);
+    if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
+    if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);
+    _tubeStart = nullptr;
+    // A follower killed on its own leaves its live slot now, while its parts still live: the
+    // engine frees a destroyed object's children before unhooking the object from its parent,
+    // and that unhooking walks the (by then freed) children. In a whole teardown the slot goes
+    // too, and the follower stays where it is so it is freed along with it.
+    engine::Transform* slot = GetTransform().Parent();
+    if (slot && !slot->GetGameObject().IsDestroyRequested()) GetTransform().SetParent(nullptr, true);
+}
+
+void Bot::Bounce(bool malus) {
+    if (engine::GameObject* model = _model.Get()) ModelBounce::Play(*model, malus);
+}
+
+void Bot::Particle(bool malus) {
+    if (!Dependencies::Instance()) return;
+    auto* particles = Dependencies::ParticleManager();
+    if (!particles) return;
+    const jetline::ColorSettings& colors = *Dependencies::ColorSettings();
+    particles->PlayParticle(ParticleType::POWER_UP,
+                            GetTransform().Position() + Dependencies::GameSettings()->PlayerPowerUpParticleOffset,
+                            malus ? colors.DoorNegativeParticleColor : colors.DoorPositiveParticleColor);
+}
+
+void Bot::StartRunning() {
+    if (auto* animator = _animator.Get()) animator->SetBool(RUN_PARAMETER, true);
+}
+
+void Bot::StopRunning() {
+    if (auto* animator = _animator.Get()) animator->SetBool(RUN_PARAMETER, false);
+}
+
+}  // namespace jetline

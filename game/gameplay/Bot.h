@@ -1,0 +1,60 @@
+#pragma once
+// A follower: a second runner standing in one of the character's formation slots. It runs
+// while the character runs and its jet copies the character's every frame, so each follower
+// is one more jet on the obstacles; it takes gates for the character, and a hose trails from
+// it to an end point that follows it loosely. Made by Player::AddPeople as the only child of
+// its slot; it lives until an obstacle destroys it or the game scene goes, and its hose end
+// point lives exactly as long.
+#include "engine/animation/Animator.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Template.h"
+#include "packages/beam/Beam.h"
+#include "packages/rope/Rope.h"
+
+namespace jetline {
+
+class Bot final : public engine::Component {
+    JETLINE_COMPONENT("Bot")
+public:
+    // The model's pulse, as the character's (the character's Bounce calls it for each follower).
+    void Bounce(bool malus);
+    // A power-up effect at the follower, in the bonus or malus colour.
+    void Particle(bool malus);
+
+    engine::GameObject* TubeStart() const { return _tubeStart.Get(); }
+
+    // Fields: "_water", "_waterCollider", "_waterParticle", "_animator", "_attachment",
+    // "_model", "_tubeStartTemplate".
+    void VisitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnAnimatorMove() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnDestroy() override;
+
+private:
+    static constexpr const char* RUN_PARAMETER = "Run";
+
+    void StartRunning();
+    void StopRunning();
+
+    engine::Ref<beam::Beam> _water;
+    engine::Ref<engine::Collider> _waterCollider;
+    engine::Ref<engine::ParticleSystem> _waterParticle;
+    engine::Ref<engine::Animator> _animator;
+    // The hose: the rope's far end is its attachment, pinned to the trailing end point.
+    engine::Ref<rope::Rope> _attachment;
+    engine::Ref<engine::GameObject> _model;
+    engine::AssetRef<engine::Template> _tubeStartTemplate;
+    engine::Ref<engine::GameObject> _tubeStart;
+    engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
+};
+
+}  // namespace jetline

@@ -1,0 +1,224 @@
+// Followers through the shipped game scene and templates: the formation's slots, the jet that
+// copies the character's from the first frame, running with the finger, pulses, a death that
+// frees the slot, and a scene unload with followers alive.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/particles/ParticleSystem.h"
+#include "game/gameplay/Follow.h"
+#include "game/gameplay/GameplayFixture.h"
+#include "game/gameplay/Tags.h"
+#include "packages/haptics/HapticBackendScope.h"
+#include "packages/haptics/RecordingHapticBackend.h"
+
+namespace {
+
+using jetline::Bot;
+
+class BotTest : public testing_support::GameplayFixture {
+protected:
+    BotTest() : _scope(haptics) { haptics->capabilities.isVersionSupported = true; }
+
+    static engine::GameObject* Child(const engine::GameObject& of, const char* a, const char* b = nullptr,
+                                     const char* c = nullptr) {
+        engine::Transform* t = of.GetTransform().Find(a);
+        if (t && b) t = t->Find(b);
+        if (t && c) t = t->Find(c);
+        return t ? &t->GetGameObject() : nullptr;
+    }
+    static engine::GameObject* Water(const engine::GameObject& runner) { return Child(runner, "Jet", "Water"); }
+    static float SprayScale(const engine::GameObject& runner) {
+        return Child(runner, "Jet", "Water", "Spray")->GetComponent<engine::ParticleSystem>()->GetFloat("_Scale");
+    }
+    static beam::Beam& Jet(const engine::GameObject& runner) {
+        return *Child(runner, "Jet")->GetComponent<beam::Beam>();
+    }
+    static bool Runs(const engine::GameObject& runner) {
+        return runner.GetComponent<engine::Animator>()->GetBool("Run");
+    }
+    // Rises above rest within the next 20 frames (a bonus pulse), for every model given.
+    std::vector<bool> Swell(const std::vector<engine::Transform*>& models) {
+        std::vector<bool> swelled(models.size(), false);
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            for (std::size_t m = 0; m < models.size(); ++m)
+                swelled[m] = swelled[m] || models[m]->LocalScale().x > 1.05f;
+        }
+        return swelled;
+    }
+    static engine::Transform* ModelOf(const engine::GameObject& runner) {
+        return &Child(runner, "Model")->GetTransform();
+    }
+    // Lets any vibration still counted run out, so the next request is not dropped.
+    void Quiet() { Seconds(1.1f); }
+    int Count(const char* effect) {
+        int n = 0;
+        for (const auto& e : haptics->effects) n += e.rfind(effect, 0) == 0;
+        return n;
+    }
+
+    std::shared_ptr<haptics::RecordingHapticBackend> haptics = std::make_shared<haptics::RecordingHapticBackend>();
+
+private:
+    haptics::HapticBackendScope _scope;
+};
+
+TEST_F(BotTest, ShippedTemplatesHoldWhatTheFollowerReliesOn) {
+    ASSERT_EQ(Player().BotPositions().size(), 4u);
+    Player().AddPeople();
+    Frames(1);
+    Bot* bot = BotIn(0);
+    ASSERT_NE(bot, nullptr);
+    const engine::GameObject& object = bot->GetGameObject();
+    EXPECT_TRUE(object.CompareTag(jetline::Tags::BOT));
+    EXPECT_NE(object.GetComponent<engine::BoxCollider>(), nullptr) << "the body volume is on the Bot's own object";
+    EXPECT_TRUE(object.GetComponent<engine::Animator>()->HasParameter("Run"));
+    EXPECT_EQ(object.GetTransform().LocalPosition(), glm::vec3(0.0f)) << "on its slot";
+    EXPECT_EQ(object.GetTransform().Rotation(), glm::quat(1, 0, 0, 0)) << "facing down the track";
+    ASSERT_NE(Water(object), nullptr);
+    EXPECT_TRUE(Water(object)->CompareTag(jetline::Tags::PLAYER_WATER));
+    EXPECT_EQ(Jet(object).Volume(), Water(object)->GetComponent<engine::BoxCollider>());
+
+    // The hose runs from the follower to its end point, which trails it.
+    engine::GameObject* end = bot->TubeStart();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetTransform().Parent(), nullptr) << "a root of its own";
+    ASSERT_NE(end->GetComponent<jetline::Follow>(), nullptr);
+    EXPECT_EQ(end->GetComponent<jetline::Follow>()->Target(), &object);
+    auto* hose = object.GetComponentInChildren<rope::Rope>();
+    ASSERT_NE(hose, nullptr);
+    EXPECT_EQ(hose->Target(), &end->GetTransform());
+    EXPECT_LT(end->GetTransform().Position().z, object.GetTransform().Position().z) << "behind the follower";
+
+    auto door = engine::Resources::LoadTemplate("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->Root()->CompareTag(jetline::Tags::DOOR));
+    EXPECT_NE(door->Root()->GetComponent<jetline::Door>(), nullptr);
+    EXPECT_NE(door->Root()->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(BotTest, FollowersFillTheFirstFreeSlotAndASlotFreedThisFrameIsStillTaken) {
+    Player().AddPeople();
+    Player().AddPeople();
+    Frames(2);
+    Bot* first = BotIn(0);
+    Bot* second = BotIn(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const engine::Handle<engine::GameObject> firstEnd(first->TubeStart());
+    ASSERT_TRUE(firstEnd.IsAlive());
+    Quiet();
+    haptics->effects.clear();
+
+    engine::GameObject::Destroy(&first->GetGameObject());  // as an obstacle would
+    Player().AddPeople();                                  // in the same frame
+    Bot* third = BotIn(2);
+    EXPECT_NE(third, nullptr) << "the dying follower still holds the first slot";
+    Frames(1);
+    EXPECT_EQ(BotIn(0), nullptr) << "free once the follower is gone";
+    const std::vector<engine::Handle<Bot>> expected{second, third};
+    EXPECT_EQ(Player().Bots(), expected) << "the dead one left the list; the rest keep their order";
+    EXPECT_EQ(Count("preset 6"), 1) << "a follower's death vibrates";
+    EXPECT_FALSE(firstEnd.IsAlive()) << "its hose end went with it";
+
+    Player().AddPeople();
+    EXPECT_NE(BotIn(0), nullptr) << "the freed slot is first again";
+    EXPECT_EQ(Player().Bots().size(), 3u);
+}
+
+TEST_F(BotTest, TheCharacterAndEveryFollowerPulseTogetherAndANewOneJoinsThePulse) {
+    for (int i = 0; i < 3; ++i) Player().AddPeople();
+    Frames(1);
+    Seconds(1.2f);  // the spawn pulses settle
+    std::vector<engine::Transform*> models{&engine::GameObject::Find("Model")->GetTransform()};
+    for (std::size_t slot = 0; slot < 3; ++slot) models.push_back(ModelOf(BotIn(slot)->GetGameObject()));
+    Player().AddDistance(3);
+    EXPECT_EQ(Swell(models), std::vector<bool>(4, true));
+
+    Seconds(1.2f);
+    Player().AddPeople();
+    models.push_back(ModelOf(BotIn(3)->GetGameObject()));
+    EXPECT_EQ(Swell(models), std::vector<bool>(5, true)) << "the spawn pulses everyone, the new one too";
+}
+
+TEST_F(BotTest, AFollowersJetIsTheCharactersFromItsFirstFrameAndItRunsWithTheFinger) {
+    StartRun();
+    Down();
+    Frames(90);  // the character's jet is still opening
+    Player().AddDamage(1);
+    ASSERT_GT(Player().CurrentWaterLength(), 5.0f);
+    // A gate taken in the trigger step: the follower starts and updates in that same frame.
+    PlaceDoor(jetline::DoorType::PEOPLE, 0, 0, PlayerTransform().Position());
+    Frames(1);
+    Bot* bot = BotIn(0);
+    ASSERT_NE(bot, nullptr);
+    const engine::GameObject& follower = bot->GetGameObject();
+    const engine::GameObject& character = Player().GetGameObject();
+    EXPECT_EQ(Jet(follower).MaxLength(), Player().CurrentWaterLength()) << "no opening of its own";
+    EXPECT_TRUE(Water(follower)->ActiveSelf());
+    EXPECT_NEAR(SprayScale(follower), 0.6f, 1e-6f);
+    Frames(1);
+    EXPECT_TRUE(Runs(follower));
+
+    Up();
+    Frames(2);
+    EXPECT_FALSE(Runs(follower)) << "stands with the character";
+    EXPECT_FALSE(Runs(character));
+    EXPECT_FALSE(Water(follower)->ActiveSelf()) << "its volume off with the character's";
+    EXPECT_EQ(Jet(follower).MaxLength(), Player().CurrentWaterLength()) << "closing with it";
+    const glm::vec3 standing = follower.GetTransform().Position();
+    Frames(10);
+    EXPECT_EQ(follower.GetTransform().Position(), standing);
+
+    Down();
+    Frames(2);
+    EXPECT_TRUE(Runs(follower));
+    Game().LevelCompleted();
+    Frames(1);
+    EXPECT_FALSE(Runs(follower)) << "the level's end stops it, finger or not";
+    EXPECT_EQ(Jet(follower).MaxLength(), 0.0f);
+    EXPECT_FALSE(Water(follower)->ActiveSelf());
+}
+
+TEST_F(BotTest, UnloadingTheSceneWithFollowersAliveEndsThemAndTheirHoseEnds) {
+    Player().AddPeople();
+    Player().AddPeople();
+    Frames(2);
+    Quiet();
+    haptics->effects.clear();
+    engine::SceneManager::LoadScene("GameScene");
+    Frames(2);
+    EXPECT_EQ(Count("preset 6"), 1) << "two deaths at once vibrate once";
+    EXPECT_EQ(engine::GameObject::Find("BotTubeStart"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("Bot"), nullptr);
+    EXPECT_TRUE(Player().Bots().empty()) << "the new character starts alone";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A follower on its own, outside any game scene (as another part's test may make one): it
+// copies nothing, and its death still takes its hose end along.
+class LoneBotTest : public testing_support::GameSceneFixture {};
+
+TEST_F(LoneBotTest, AFollowerWithoutAGameSceneStandsAndDiesCleanly) {
+    auto source = engine::Resources::LoadTemplate("Bot");
+    ASSERT_NE(source, nullptr);
+    engine::GameObject* object = engine::Instantiator::Instantiate(*source, nullptr, {0, 0, 5}, glm::quat(1, 0, 0, 0));
+    Frames(10);
+    auto* bot = object->GetComponent<Bot>();
+    const engine::Handle<engine::GameObject> end(bot->TubeStart());
+    ASSERT_TRUE(end.IsAlive());
+    bot->Bounce(false);
+    bot->Particle(true);
+    engine::GameObject::Destroy(object);
+    Frames(1);
+    EXPECT_FALSE(end.IsAlive());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
