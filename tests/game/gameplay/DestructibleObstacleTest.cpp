@@ -82,6 +82,39 @@ TEST_F(DestructibleObstacleTest, JetsWearItDownCountingEachJetOnceUntilHalfAPoin
     }
 }
 
+TEST_F(DestructibleObstacleTest, RealFollowersJetsCountAndOneRunningIntoASideObstacleDies) {
+    // Two followers in the slots beside the character: three jets on an obstacle ahead.
+    Player().AddPeople();
+    Player().AddPeople();
+    SprayStandingStill();
+    ASSERT_EQ(Player().Bots().size(), 2u);
+    engine::Handle<DestructibleObstacle> obstacle(SpawnObstacle({0, 0, IN_JET}, 10));
+    Frames(1);
+    EXPECT_EQ(obstacle->HittedBy().size(), 3u);
+    int frames = 1;
+    while (obstacle && frames < 1000) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * STEP, 9.5f / 3.0f, 1.01f * STEP) << "three times as fast";
+
+    // The left follower runs into an obstacle in its lane; the character passes beside it.
+    Tune().XInputSpeed = 15;
+    DestructibleObstacle* wall = SpawnObstacle({-1.5f, 0, FAR_Z + 8}, 50);
+    engine::Handle<DestructibleObstacle> ahead(SpawnObstacle({0, 0, FAR_Z + 30}, 50));
+    for (int i = 0; i < 120 && Player().Bots().size() == 2; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(Player().Bots().size(), 1u) << "the follower in the obstacle's lane died";
+    EXPECT_TRUE(Game().IsGame());
+    const float kept = wall->CurrentHp();
+    EXPECT_GT(kept, 49.0f) << "only worn a little by that follower's own jet";
+    ASSERT_TRUE(ahead);
+    Frames(30);
+    EXPECT_EQ(wall->CurrentHp(), kept) << "nothing sprays it any more";
+    EXPECT_EQ(ahead->HittedBy().size(), 2u) << "the dead follower's jet no longer counts";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(DestructibleObstacleTest, NumberIsRoundedHalfToEvenAndNeverNegative) {
     struct Case {
         float hp;
