@@ -283,12 +283,13 @@ void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
     for (auto& c : object.Components()) {
         if (!c->IsDestroyed()) FreeComponent(*c);
     }
-    // Children first go with their parent; copy, since freeing edits the links.
-    std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) FreeObject(child->GetGameObject(), false);
+    // Leave the parent while the children still live: detaching walks them.
     if (detachFromParent && object.GetTransform().Parent()) {
         object.GetTransform().SetParent(nullptr, false);
     }
+    // Children go with their parent; copy, since freeing edits the links.
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) FreeObject(child->GetGameObject(), false);
     ObjectLifetime::MarkDestroyed(object);
     object.Free();
     if (Scene* scene = object.GetScene()) scene->Remove(&object);

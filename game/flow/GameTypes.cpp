@@ -16,10 +16,15 @@
 #include "game/feedback/ParticleManager.h"
 #include "game/gameplay/Bot.h"
 #include "game/gameplay/CameraFollowTarget.h"
+#include "game/gameplay/DanceMotion.h"
+#include "game/gameplay/DestructibleObstacle.h"
 #include "game/gameplay/Door.h"
 #include "game/gameplay/Follow.h"
 #include "game/gameplay/InputManager.h"
+#include "game/gameplay/Money.h"
+#include "game/gameplay/Npc.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/Spinner.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
 #include "game/ui/UI.h"
@@ -58,6 +63,11 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<InputManager>();
     engine::ComponentRegistry::Register<Player>();
     engine::ComponentRegistry::Register<CameraFollowTarget>();
+    engine::ComponentRegistry::Register<DestructibleObstacle>();
+    engine::ComponentRegistry::Register<Npc>();
+    engine::ComponentRegistry::Register<Money>();
+    engine::ComponentRegistry::Register<DanceMotion>();
+    engine::ComponentRegistry::Register<Spinner>();
     engine::ComponentRegistry::Register<Door>();
     engine::ComponentRegistry::Register<Bot>();
     engine::ComponentRegistry::Register<Follow>();

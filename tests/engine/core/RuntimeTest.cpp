@@ -110,6 +110,21 @@ TEST_F(RuntimeTest, DestroyIsSafeInAnyStateAndIdentitiesAreNeverReused) {
     EXPECT_EQ(engine::Object::FindByInstanceID(second->GetInstanceID()), second);
 }
 
+TEST_F(RuntimeTest, DestroyingAParentedObjectWithChildrenLeavesItsParentWhole) {
+    // A held character (with its model under it) removed from the obstacle that holds it.
+    auto* holder = Make("Holder");
+    auto* held = Make("Held", holder);
+    auto* model = Make("Model", held);
+    Make("Hat", model);
+    Frames(1);
+    engine::GameObject::Destroy(held);
+    Frames(1);
+    EXPECT_EQ(holder->GetTransform().ChildCount(), 0u);
+    EXPECT_FALSE(holder->IsDestroyRequested());
+    holder->GetTransform().SetPosition({1, 2, 3});  // walks its children: none left to reach
+    Frames(1);
+}
+
 TEST_F(RuntimeTest, DestroyingAComponentLeavesItsObject) {
     auto* object = Make("Holder");
     auto* recorder = object->AddComponent<Recorder>(&events, "r");

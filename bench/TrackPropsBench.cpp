@@ -1,0 +1,107 @@
+// A crowded level's props on a steady frame of the shipped game scene: 50 obstacles (each
+// holding its character, its number on a world-space canvas) and 20 freed characters dancing
+// beside the track, during a run with the finger up; headless, and drawn by the window backend
+// under the offscreen driver. Reports the time and the heap allocations per frame (0 wanted).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "bench/common/SteadyFrames.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/scene/FileSceneSource.h"
+#include "engine/scene/Instantiator.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Resources.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameTypes.h"
+#include "game/gameplay/DestructibleObstacle.h"
+#include "game/gameplay/Npc.h"
+
+namespace {
+
+// Loads the game scene and lays the props out far ahead of the runner, beyond the fire's
+// reach, so nothing changes state; then starts the run.
+void LayOutProps(engine::Runtime& runtime) {
+    auto source = std::make_shared<engine::FileSceneSource>();
+    source->Load(engine::Resources::Root());
+    runtime.Scenes().SetSource(source);
+    engine::Time::SetFixedStep(1.0f / 60.0f);
+    engine::SceneManager::LoadScene("GameScene");
+    runtime.Scenes().ProcessLoads();
+    for (int i = 0; i < 120; ++i) runtime.Step(0.0f);  // the level loads, the services answer
+
+    auto obstacle = engine::Resources::LoadTemplate("DestructibleObstacle");
+    auto npc = engine::Resources::LoadTemplate("Npc");
+    const glm::quat upright(1, 0, 0, 0);
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 at(-1.2f + 1.2f * static_cast<float>(i % 3), 0.0f, 100.0f + 8.0f * static_cast<float>(i));
+        engine::GameObject* root = engine::Instantiator::Instantiate(*obstacle, nullptr, at, upright);
+        root->GetComponentInChildren<jetline::DestructibleObstacle>()->Init(static_cast<float>(5 + i), true);
+    }
+    for (int i = 0; i < 20; ++i) {
+        const glm::vec3 at(i % 2 ? 3.0f : -3.0f, 0.0f, 10.0f + 2.0f * static_cast<float>(i));
+        engine::Instantiator::Instantiate(*npc, nullptr, at, upright)->GetComponent<jetline::Npc>()->Dance();
+    }
+    jetline::Dependencies::GameManager()->StartGame();
+}
+
+struct BenchData {
+    BenchData() : dir(std::filesystem::temp_directory_path() / ("jetline-bench-props-" + std::to_string(::getpid()))) {
+        engine::PersistentData::SetPath(dir.string());
+        engine::Log::SetStderrEnabled(false);
+        jetline::GameTypes::Register();
+    }
+    ~BenchData() {
+        engine::Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+void BM_Obstacles50Npcs20(benchmark::State& state) {
+    BenchData data;
+    engine::Runtime runtime;
+    LayOutProps(runtime);
+    bench_support::RunSteadyFrames(state, runtime, 30);
+}
+
+void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    BenchData data;
+    engine::Runtime runtime;
+    engine::Application::SetDevelopmentBuild(false);
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.vsync = false;
+    std::string error;
+    auto window = engine::WindowPlatform::Create(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runtime.SetPlatform(window.get());
+    LayOutProps(runtime);
+    // The frame's own cost, not the game's pacing to its target rate.
+    engine::Application::SetTargetFrameRate(0);
+    bench_support::RunSteadyFrames(state, runtime, 30);
+    glFinish();
+    runtime.SetPlatform(nullptr);
+}
+
+BENCHMARK(BM_Obstacles50Npcs20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Obstacles50Npcs20Drawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
