@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <ostream>
 
@@ -17,7 +18,13 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/Sprite.h"
 #include "game/flow/GameTypes.h"
+#include "engine/scene/Instantiator.h"
+#include "engine/scene/Template.h"
+#include "game/gameplay/DestructibleObstacle.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Npc.h"
 #include "game/gameplay/Tile.h"
+#include "game/gameplay/TileObjectsSpawner.h"
 
 namespace jetline {
 namespace {
@@ -153,17 +160,123 @@ void SnapTiles(engine::Scene& scene) {
     for (Tile* tile : tiles) tile->OnDrawGizmos(false);
 }
 
+// A spawner's choice, by the name of the field that holds its template.
+struct SpawnChoice {
+    const char* field;
+    engine::Template* source;
+};
+
+std::optional<SpawnChoice> ChoiceOf(const TileObjectsSpawner& spawner) {
+    switch (spawner._objectToSpawn) {
+        case TileObject::DESTRUCTIBLE_OBSTACLE:
+            return SpawnChoice{"_destructibleObstacle", spawner.DestructibleObstacleTemplate()};
+        case TileObject::DOOR:
+            return SpawnChoice{"_door", spawner.DoorTemplate()};
+        case TileObject::MONEY:
+            return SpawnChoice{"_money", spawner.MoneyTemplate()};
+    }
+    return std::nullopt;
+}
+
+// Takes an object and everything under it out of a tool-loaded scene.
+void RemoveTree(engine::Scene& scene, engine::GameObject& object) {
+    std::vector<engine::GameObject*> tree;
+    std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {
+        tree.push_back(&o);
+        for (engine::Transform* child : o.GetTransform().Children()) collect(child->GetGameObject());
+    };
+    collect(object);
+    object.GetTransform().SetParent(nullptr, false);
+    for (engine::GameObject* o : tree) {
+        if (auto owned = scene.Remove(o)) owned->Free();
+    }
+}
+
+// What a spawner placed earlier: its object's children named after the root of one of its
+// templates. Anything else under it (a marker, the tile's own floor when the spawner sits on
+// the tile) is the designer's and stays.
+void RemoveSpawned(engine::Scene& scene, TileObjectsSpawner& spawner) {
+    std::vector<std::string> names;
+    for (const engine::Template* source :
+         {spawner.DestructibleObstacleTemplate(), spawner.DoorTemplate(), spawner.MoneyTemplate()}) {
+        if (source && source->Root()) names.push_back(source->Root()->Name());
+    }
+    std::vector<engine::GameObject*> spawned;
+    for (engine::Transform* child : spawner.GetTransform().Children()) {
+        engine::GameObject& o = child->GetGameObject();
+        if (std::find(names.begin(), names.end(), o.Name()) != names.end()) spawned.push_back(&o);
+    }
+    for (engine::GameObject* o : spawned) RemoveTree(scene, *o);
+}
+
+// Places the spawner's chosen template under its object, replacing what it placed before,
+// and hands the obstacle or the door the spawner's values. A spawner that cannot spawn is
+// reported and keeps what it has.
+void Spawn(engine::Scene& scene, TileObjectsSpawner& spawner) {
+    const std::string& owner = spawner.GetGameObject().Name();
+    const auto choice = ChoiceOf(spawner);
+    if (!choice) {
+        engine::Log::Error(fmt::format("TileObjectsSpawner on '{}': _objectToSpawn {} is not DESTRUCTIBLE_OBSTACLE (0), "
+                                       "DOOR (1) or MONEY (2); nothing spawned.",
+                                       owner, static_cast<std::int32_t>(spawner._objectToSpawn)));
+        return;
+    }
+    if (!choice->source || !choice->source->Root()) {
+        engine::Log::Error(fmt::format("TileObjectsSpawner on '{}': {} is empty; set the template. Nothing spawned.",
+                                       owner, choice->field));
+        return;
+    }
+    RemoveSpawned(scene, spawner);
+    engine::GameObject* copy = engine::Instantiator::CloneInto(*choice->source->Root(), scene);
+    copy->GetTransform().SetParent(&spawner.GetTransform(), false);
+    const std::string templateName = fmt::format("templates/{}", choice->source->Name());
+    auto missing = [&](const char* component) {
+        engine::Log::Error(fmt::format("TileObjectsSpawner on '{}': {} ({}) holds no {}; spawned without the "
+                                       "spawner's values.",
+                                       owner, choice->field, templateName, component));
+    };
+    switch (spawner._objectToSpawn) {
+        case TileObject::DESTRUCTIBLE_OBSTACLE:
+            if (auto* obstacle = copy->GetComponentInChildren<DestructibleObstacle>(true)) {
+                obstacle->Init(spawner.Hp(), spawner.UseColorList());
+            } else {
+                missing("DestructibleObstacle");
+            }
+            break;
+        case TileObject::DOOR:
+            if (auto* door = copy->GetComponentInChildren<jetline::Door>(true)) {
+                door->Init(spawner.GetDoorType(), spawner.Damage(), spawner.Distance());
+            } else {
+                missing("Door");
+            }
+            break;
+        case TileObject::MONEY:
+            break;  // a coin has no values of its own
+    }
+}
+
+// The editor's spawn button, pressed on every spawner of the scene.
+void SpawnObjects(engine::Scene& scene) {
+    std::vector<TileObjectsSpawner*> spawners;
+    for (const auto& object : scene.Objects()) object->GetComponents(spawners);
+    for (TileObjectsSpawner* spawner : spawners) Spawn(scene, *spawner);
+}
+
 }  // namespace
 
 const char* LevelTool::Usage() {
     return "Usage: jetline-level [--assets DIR] check\n"
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
+           "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
            "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
            "  format   rewrites scene files in the form the game saves (default: every listed scene)\n"
            "  snap     puts every Tile that snaps at a whole multiple of its length on its parent's z\n"
            "           axis, as the editor would, and rewrites the files in the saved form\n"
+           "  spawn    places each TileObjectsSpawner's chosen template under its object (replacing\n"
+           "           what it placed before), gives an obstacle or a door the spawner's values and\n"
+           "           rewrites the files in the saved form; running it again changes nothing\n"
            "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
@@ -174,7 +287,8 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         root = rest[1];
         rest.erase(rest.begin(), rest.begin() + 2);
     }
-    if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap")) {
+    if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap" &&
+                         rest[0] != "spawn")) {
         err << Usage();
         return EXIT_USAGE;
     }
@@ -189,6 +303,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return Check(root, out, err);
     }
     std::vector<std::string> paths(rest.begin() + 1, rest.end());
+    if (rest[0] == "spawn") return RewriteScenes(root, std::move(paths), {"spawned", SpawnObjects}, out, err);
     if (rest[0] == "snap") return RewriteScenes(root, std::move(paths), {"snapped", SnapTiles}, out, err);
     return RewriteScenes(root, std::move(paths), {"formatted", nullptr}, out, err);
 }

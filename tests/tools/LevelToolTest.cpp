@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -15,6 +16,12 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/DestructibleObstacle.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Money.h"
+#include "game/gameplay/Npc.h"
+#include "game/gameplay/TileObjectsSpawner.h"
 #include "tools/LevelTool.h"
 
 namespace {
@@ -42,11 +49,15 @@ protected:
     std::ostringstream out, err;
 };
 
-TEST_F(LevelToolTest, ShippedAssetsCheckCleanAndAreAlreadyFormatted) {
+TEST_F(LevelToolTest, ShippedAssetsCheckCleanAndAreAlreadyFormattedSnappedAndSpawned) {
     EXPECT_EQ(Run({"check"}), LevelTool::EXIT_OK) << err.str();
     EXPECT_NE(out.str().find(", 0 problems"), std::string::npos) << out.str();
-    EXPECT_EQ(Run({"format"}), LevelTool::EXIT_OK) << err.str();
-    EXPECT_NE(out.str().find("0 of "), std::string::npos) << out.str();
+    // Tiles on their grid and spawners' objects placed: nothing left for the editor's side.
+    for (const char* command : {"format", "snap", "spawn"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Run({command}), LevelTool::EXIT_OK) << err.str();
+        EXPECT_EQ(out.str().substr(0, 5), "0 of ") << out.str();
+    }
 }
 
 TEST_F(LevelToolTest, CheckReportsEachProblemInOneLine) {
@@ -133,6 +144,97 @@ TEST_F(LevelToolTest, SnapPutsTilesEndToEndAndReportsATileWithoutItsFloor) {
     Run({"snap", "scenes/Level_02.scene"});
     EXPECT_NE(out.str().find("0 of 1 scene files snapped"), std::string::npos) << out.str();
     EXPECT_EQ(*engine::AtomicFile::Read(file.string()), snapped);
+}
+
+// A tile with spawners of each kind, and two that cannot spawn.
+class SpawnTest : public LevelToolTest {
+protected:
+    SpawnTest() {
+        auto spawner = [](const char* name, const char* x, const std::string& fields) {
+            return fmt::format(R"({{"name": "{}", "position": [{}, 0, 2], "components": [{{"type": "TileObjectsSpawner",)"
+                               R"( "fields": {}}}]}})",
+                               name, x, fields);
+        };
+        const std::string templates =
+            R"("_destructibleObstacle": "templates/DestructibleObstacle", "_door": "templates/Door", "_money": "templates/Money")";
+        std::ofstream(file, std::ios::trunc) << fmt::format(
+            R"({{"objects": [{{"name": "Track", "children": [{{"name": "Tile", "position": [0, 0, 20], "children": [)"
+            R"({}, {}, {}, {}, {}]}}]}}]}})",
+            spawner("Wall", "-1.2", "{" + templates + R"(, "_hp": 7.5, "_useColorList": true})"),
+            spawner("Gate", "1", "{" + templates + R"(, "_objectToSpawn": 1, "_doorType": 1, "_damage": 3, "_distance": -4})"),
+            spawner("Coin", "0", "{" + templates + R"(, "_objectToSpawn": 2})"),
+            spawner("No Door", "0", R"({"_objectToSpawn": 1})"),
+            spawner("Wrong Door", "0", R"({"_objectToSpawn": 1, "_door": "templates/Money"})"));
+    }
+    // The scene as the file now holds it.
+    engine::Scene& Load() {
+        loaded = std::make_unique<engine::Scene>("Level_02", 0, true);
+        std::string error;
+        EXPECT_TRUE(engine::SceneFile::LoadFile(file.string(), "Level_02", *loaded, error)) << error;
+        return *loaded;
+    }
+    engine::GameObject& Under(const char* spawner, std::size_t expected = 1) {
+        for (const auto& o : loaded->Objects()) {
+            if (o->Name() != spawner) continue;
+            EXPECT_EQ(o->GetTransform().ChildCount(), expected) << spawner;
+            return o->GetTransform().GetChild(0)->GetGameObject();
+        }
+        ADD_FAILURE() << "no " << spawner;
+        return *loaded->Objects().front();
+    }
+    fs::path file = dir / "scenes" / "Level_02.scene";
+    std::unique_ptr<engine::Scene> loaded;
+};
+
+TEST_F(SpawnTest, PlacesTheChosenTemplateWithTheSpawnersValuesAndReportsWhatItCannot) {
+    EXPECT_EQ(Run({"spawn", "scenes/Level_02.scene"}), LevelTool::EXIT_PROBLEMS);
+    EXPECT_EQ(err.str(),
+              "scenes/Level_02.scene: TileObjectsSpawner on 'No Door': _door is empty; set the template. Nothing "
+              "spawned.\n"
+              "scenes/Level_02.scene: TileObjectsSpawner on 'Wrong Door': _door (templates/Money) holds no Door; "
+              "spawned without the spawner's values.\n");
+    Load();
+    auto* obstacle = Under("Wall").GetComponentInChildren<jetline::DestructibleObstacle>(true);
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->Hp(), 7.5f);
+    EXPECT_TRUE(obstacle->UseColorList());
+    auto* hpText = Under("Wall").GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(hpText, nullptr);
+    EXPECT_EQ(hpText->GetText(), "8") << "the number is shown in the file already, ties to even";
+    EXPECT_EQ(Under("Wall").GetTransform().Position(), glm::vec3(-1.2f, 0, 22)) << "on the spawner's spot";
+
+    auto* door = Under("Gate").GetComponent<jetline::Door>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->Type(), jetline::DoorType::DISTANCE);
+    EXPECT_EQ(door->Damage(), 3);
+    EXPECT_EQ(door->Distance(), -4);
+    EXPECT_NE(Under("Coin").GetComponent<jetline::Money>(), nullptr);
+    for (const auto& o : loaded->Objects()) {
+        if (o->Name() == "No Door") EXPECT_EQ(o->GetTransform().ChildCount(), 0u);
+    }
+}
+
+TEST_F(SpawnTest, SpawningAgainChangesNothingAndAChangedChoiceReplacesTheOldObject) {
+    Run({"spawn"});
+    const std::string once = *engine::AtomicFile::Read(file.string());
+    Run({"spawn"});
+    EXPECT_EQ(*engine::AtomicFile::Read(file.string()), once);
+    EXPECT_EQ(out.str().substr(0, 5), "0 of ") << out.str();
+
+    // The designer turns the gate into a coin and gives the wall a child of its own.
+    engine::Scene& scene = Load();
+    for (const auto& o : scene.Objects()) {
+        if (auto* spawner = o->GetComponent<jetline::TileObjectsSpawner>(); spawner && o->Name() == "Gate") {
+            spawner->_objectToSpawn = jetline::TileObject::MONEY;
+        }
+        if (o->Name() == "Wall") engine::GameObject::Create("Marker", &scene)->GetTransform().SetParent(&o->GetTransform());
+    }
+    std::string error;
+    ASSERT_TRUE(engine::AtomicFile::Write(file.string(), engine::SceneFile::SaveText(scene), error)) << error;
+    Run({"spawn", "scenes/Level_02.scene"});
+    Load();
+    EXPECT_NE(Under("Gate").GetComponent<jetline::Money>(), nullptr) << "the door is gone";
+    EXPECT_EQ(Under("Wall", 2).Name(), "Marker") << "the designer's own child stays";
 }
 
 TEST_F(LevelToolTest, WrongUsageShowsTheUsage) {
