@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DevPanel.h"
@@ -110,6 +112,10 @@ int GameApp::Run(const CommandLine& options) {
     }
 
     if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
+    // Each launch draws differently (the freed characters' looks, their dances); tests seed
+    // the shared generator themselves.
+    engine::Random::InitState(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     GameTypes::Register();
     auto scenes = std::make_shared<engine::FileSceneSource>();
     if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;

@@ -85,12 +85,6 @@ void Bot::OnDestroy() {
     if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
     if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);
     _tubeStart = nullptr;
-    // A follower killed on its own leaves its live slot now, while its parts still live: the
-    // engine frees a destroyed object's children before unhooking the object from its parent,
-    // and that unhooking walks the (by then freed) children. In a whole teardown the slot goes
-    // too, and the follower stays where it is so it is freed along with it.
-    engine::Transform* slot = GetTransform().Parent();
-    if (slot && !slot->GetGameObject().IsDestroyRequested()) GetTransform().SetParent(nullptr, true);
 }
 
 void Bot::Bounce(bool malus) {

@@ -40,6 +40,9 @@ class OffscreenVideo : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa's software rasteriser draws on the calling thread instead of a pool of its own:
+        // these frames are tiny, and LeakSanitizer cannot stop a busy pool of GL threads at exit.
+        setenv("LP_NUM_THREADS", "0", 0);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
     }
