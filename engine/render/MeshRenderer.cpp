@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EnumField.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,17 +12,7 @@
 namespace engine {
 
 void MeshRenderer::VisitFields(FieldVisitor& v) {
-    // Written by name so scene files stay readable and survive reordering of the enum.
-    std::string name = PrimitiveTypeName(_primitive);
-    v.Field("primitive", name);
-    if (auto parsed = PrimitiveTypeFromName(name)) {
-        _primitive = *parsed;
-    } else {
-        Log::Error(fmt::format("MeshRenderer on '{}': unknown primitive '{}'; use BOX, SPHERE, CAPSULE, "
-                               "CYLINDER or PLANE. Drawing a BOX.",
-                               GetGameObject().Name(), name));
-        _primitive = PrimitiveType::BOX;
-    }
+    EnumField(v, *this, "primitive", _primitive, PRIMITIVE_TYPE_NAMES, PrimitiveType::BOX);
     v.Field("color", _color);
 }
 

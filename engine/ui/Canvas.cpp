@@ -1,11 +1,11 @@
 #include "engine/ui/Canvas.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "engine/core/EnumField.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,29 +26,10 @@ void CollectFrom(const Scene& scene, std::vector<Canvas*>& out, bool includeHidd
     }
 }
 
-constexpr const char* RENDER_MODE_NAMES[] = {"SCREEN_SPACE_OVERLAY", "WORLD_SPACE"};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
-
 bool UsableResolution(const glm::vec2& r) { return r.x > 0.0f && r.y > 0.0f && std::isfinite(r.x) && std::isfinite(r.y); }
 bool UsableMatch(float m) { return m >= 0.0f && m <= 1.0f; }
 
 }  // namespace
-
-const char* RenderModeName(RenderMode mode) { return RENDER_MODE_NAMES[static_cast<int>(mode)]; }
-
-std::optional<RenderMode> RenderModeFromName(std::string_view name) {
-    for (int i = 0; i < 2; ++i) {
-        if (SameIgnoringCase(name, RENDER_MODE_NAMES[i])) return static_cast<RenderMode>(i);
-    }
-    return std::nullopt;
-}
 
 bool Canvas::IsShown() const { return GetGameObject().ActiveInHierarchy(); }
 
@@ -68,17 +49,7 @@ float Canvas::ScaleFactor(const glm::vec2& screenSize) const {
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {
-    // Written by name, so files stay readable and survive a reordering of the enum.
-    std::string mode = RenderModeName(_renderMode);
-    v.Field("renderMode", mode);
-    if (auto parsed = RenderModeFromName(mode)) {
-        _renderMode = *parsed;
-    } else {
-        Log::Error(fmt::format("Canvas on '{}': unknown renderMode '{}'; use SCREEN_SPACE_OVERLAY or WORLD_SPACE. "
-                               "Drawing it over the screen.",
-                               GetGameObject().Name(), mode));
-        _renderMode = RenderMode::SCREEN_SPACE_OVERLAY;
-    }
+    EnumField(v, *this, "renderMode", _renderMode, RENDER_MODE_NAMES, RenderMode::SCREEN_SPACE_OVERLAY);
     v.Field("sortingOrder", _sortingOrder);
     v.Field("referenceResolution", _referenceResolution);
     v.Field("matchWidthOrHeight", _matchWidthOrHeight);

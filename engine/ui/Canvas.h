@@ -24,14 +24,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
 enum class RenderMode { SCREEN_SPACE_OVERLAY, WORLD_SPACE };
 
-// The enumerator's own spelling; reading ignores case.
-const char* RenderModeName(RenderMode mode);
-std::optional<RenderMode> RenderModeFromName(std::string_view name);
+inline constexpr EnumNames<RenderMode, 2> RENDER_MODE_NAMES{
+    {{RenderMode::SCREEN_SPACE_OVERLAY, "SCREEN_SPACE_OVERLAY"}, {RenderMode::WORLD_SPACE, "WORLD_SPACE"}}};
 
 class Canvas final : public Component {
     JETLINE_COMPONENT("Canvas")

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EnumField.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,17 +26,7 @@ void Text::VisitFields(FieldVisitor& v) {
                                _fontSize, DEFAULT_FONT_SIZE));
         _fontSize = DEFAULT_FONT_SIZE;
     }
-    // Written by name, so files stay readable and survive a reordering of the enum.
-    std::string name = TextAlignmentName(_alignment);
-    v.Field("alignment", name);
-    if (auto parsed = TextAlignmentFromName(name)) {
-        _alignment = *parsed;
-    } else {
-        Log::Error(fmt::format("Text on '{}': unknown alignment '{}'; use UPPER_LEFT .. LOWER_RIGHT "
-                               "(e.g. MIDDLE_CENTER). Centring it.",
-                               GetGameObject().Name(), name));
-        _alignment = TextAlignment::MIDDLE_CENTER;
-    }
+    EnumField(v, *this, "alignment", _alignment, TEXT_ALIGNMENT_NAMES, TextAlignment::MIDDLE_CENTER);
 }
 
 }  // namespace engine

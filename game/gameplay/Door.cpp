@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EnumField.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "game/feedback/HapticManager.h"
@@ -14,7 +15,7 @@ namespace jetline {
 
 void Door::VisitFields(engine::FieldVisitor& v) {
     v.Field("_colorSettings", _colorSettings);
-    v.Field("_doorType", _doorType);
+    engine::EnumField(v, *this, "_doorType", _doorType, DOOR_TYPE_NAMES, DoorType::DAMAGE);
     v.Field("_damage", _damage);
     v.Field("_distance", _distance);
     v.Field("_bannerBackground", _bannerBackground);

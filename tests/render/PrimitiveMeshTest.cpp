@@ -84,7 +84,7 @@ const ShapeCase CAPSULE{PrimitiveType::CAPSULE, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.
 const ShapeCase CYLINDER{PrimitiveType::CYLINDER, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
 const ShapeCase PLANE{PrimitiveType::PLANE, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
 std::string ShapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
-    return engine::PrimitiveTypeName(info.param.type);
+    return std::string(engine::PRIMITIVE_TYPE_NAMES.Name(info.param.type));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshShapes, ::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER, PLANE),

@@ -180,7 +180,7 @@ inline engine::Light* RenderFixture::MakeLight(const glm::vec3& direction, float
 
 inline engine::MeshRenderer* RenderFixture::MakeShape(engine::PrimitiveType type, const glm::vec3& position,
                                                       const glm::vec4& color, const glm::vec3& scale) {
-    engine::GameObject* object = Make(engine::PrimitiveTypeName(type));
+    engine::GameObject* object = Make(std::string(engine::PRIMITIVE_TYPE_NAMES.Name(type)));
     object->GetTransform().SetPosition(position);
     object->GetTransform().SetLocalScale(scale);
     auto* mesh = object->AddComponent<engine::MeshRenderer>();

@@ -161,10 +161,10 @@ protected:
             R"({{"objects": [{{"name": "Track", "children": [{{"name": "Tile", "position": [0, 0, 20], "children": [)"
             R"({}, {}, {}, {}, {}]}}]}}]}})",
             spawner("Wall", "-1.2", "{" + templates + R"(, "_hp": 7.5, "_useColorList": true})"),
-            spawner("Gate", "1", "{" + templates + R"(, "_objectToSpawn": 1, "_doorType": 1, "_damage": 3, "_distance": -4})"),
-            spawner("Coin", "0", "{" + templates + R"(, "_objectToSpawn": 2})"),
-            spawner("No Door", "0", R"({"_objectToSpawn": 1})"),
-            spawner("Wrong Door", "0", R"({"_objectToSpawn": 1, "_door": "templates/Money"})"));
+            spawner("Gate", "1", "{" + templates + R"(, "_objectToSpawn": "DOOR", "_doorType": "DISTANCE", "_damage": 3, "_distance": -4})"),
+            spawner("Coin", "0", "{" + templates + R"(, "_objectToSpawn": "MONEY"})"),
+            spawner("No Door", "0", R"({"_objectToSpawn": "DOOR"})"),
+            spawner("Wrong Door", "0", R"({"_objectToSpawn": "DOOR", "_door": "templates/Money"})"));
     }
     // The scene as the file now holds it.
     engine::Scene& Load() {
