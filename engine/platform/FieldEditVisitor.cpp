@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <utility>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Asset.h"
@@ -32,7 +34,13 @@ void FieldEditVisitor::Field(std::string_view name, float& value) {
 }
 
 void FieldEditVisitor::Field(std::string_view name, std::string& value) {
-    _changed |= ImGui::InputText(Label(name), &value);
+    // Taken on Enter only: a name being typed ("DIST...") is no value yet, and a field written
+    // by name would refuse every half-typed step of it.
+    std::string edited = value;
+    if (ImGui::InputText(Label(name), &edited, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        value = std::move(edited);
+        _changed = true;
+    }
 }
 
 void FieldEditVisitor::Field(std::string_view name, glm::vec2& value) {
