@@ -1,27 +1,13 @@
 #include "game/gameplay/Tile.h"
 
-#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/Rounding.h"
 
 namespace jetline {
-namespace {
-
-// Nearest integer, ties to the even one (2.5 gives 2, 3.5 gives 4), whatever the current
-// floating-point rounding mode is.
-float RoundHalfToEven(float value) {
-    const float down = std::floor(value);
-    const float rest = value - down;
-    if (rest < 0.5f) return down;
-    if (rest > 0.5f) return down + 1.0f;
-    return std::fmod(down, 2.0f) == 0.0f ? down : down + 1.0f;
-}
-
-}  // namespace
-
 void Tile::VisitFields(engine::FieldVisitor& v) {
     v.Field("_snapToGrid", _snapToGrid);
     v.Field("_useFloorTransform", _useFloorTransform);
@@ -50,7 +36,7 @@ void Tile::OnDrawGizmos(bool isPlaying) {
 
 void Tile::SnapToGrid() {
     const float s = TileSize();
-    const float z = s == 0.0f ? 0.0f : s * RoundHalfToEven(GetTransform().LocalPosition().z / s);
+    const float z = s == 0.0f ? 0.0f : s * Rounding::ToEven(GetTransform().LocalPosition().z / s);
     GetTransform().SetLocalPosition({0.0f, 0.0f, z});
 }
 
