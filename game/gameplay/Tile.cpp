@@ -1,6 +1,5 @@
 #include "game/gameplay/Tile.h"
 
-
 #include <fmt/format.h>
 
 #include "engine/core/FieldVisitor.h"
@@ -8,6 +7,7 @@
 #include "game/gameplay/Rounding.h"
 
 namespace jetline {
+
 void Tile::VisitFields(engine::FieldVisitor& v) {
     v.Field("_snapToGrid", _snapToGrid);
     v.Field("_useFloorTransform", _useFloorTransform);
