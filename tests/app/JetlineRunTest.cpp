@@ -66,7 +66,7 @@ TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[info] Total Levels: 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[info] Total Levels: 5\n"), std::string::npos) << text;
     auto unwritable = Jetline("--headless --frames 1 --log-file /nonexistent/dir/run.log");
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.output.find("[error] Cannot open log file"), std::string::npos);

@@ -34,7 +34,7 @@ TEST_F(GameFlowTest, FirstStartWithoutASaveIsANewGameOnTheFirstLevel) {
     EXPECT_TRUE(Game().IsMenu());
     EXPECT_TRUE(LevelLoaded("Level_01"));
     EXPECT_EQ(ReadSave(), "<none>") << "nothing is written before the first save";
-    EXPECT_EQ(log.Count("[info] Total Levels: 3"), 1);
+    EXPECT_EQ(log.Count("[info] Total Levels: 5"), 1);
     observer->Dispose();
 }
 
@@ -168,7 +168,8 @@ TEST_F(GameFlowTest, LevelMovesReachAnalyticsThePublisherAndHaptics) {
     auto recording = std::make_shared<haptics::RecordingHapticBackend>();
     recording->capabilities.isVersionSupported = true;  // a device that plays presets
     haptics::HapticBackendScope scope(recording);
-    WriteSave(R"({"Level":3,"Coins":0})");
+    // Past the last level: the replayed pick still reports the saved index.
+    WriteSave(R"({"Level":5,"Coins":0})");
     StartGameScene();
     Game().StartGame();
     Game().LevelFailed();
@@ -184,14 +185,14 @@ TEST_F(GameFlowTest, LevelMovesReachAnalyticsThePublisherAndHaptics) {
     for (const auto& line : engine::JsonLinesFile::ReadAll("publisher.jsonl")) {
         published.push_back(line["progress"].get<std::string>() + " " + std::to_string(line["level"].get<int>()));
     }
-    EXPECT_THAT(published, ElementsAre("start 3", "fail 3", "start 3", "complete 3")) << "complete before the raise";
+    EXPECT_THAT(published, ElementsAre("start 5", "fail 5", "start 5", "complete 5")) << "complete before the raise";
     std::vector<std::string> events;
     for (const auto& line : engine::JsonLinesFile::ReadAll("analytics.jsonl")) events.push_back(line["name"]);
-    EXPECT_THAT(events, ElementsAre("level_started_3", "level_failed_3", "level_started_3", "level_completed_3"));
+    EXPECT_THAT(events, ElementsAre("level_started_5", "level_failed_5", "level_started_5", "level_completed_5"));
     int heavy = 0;
     for (const auto& effect : recording->effects) heavy += effect.rfind("preset 6", 0) == 0;
     EXPECT_EQ(heavy, 2) << "a heavy impact on failure and on completion";
-    EXPECT_EQ(Game().CurrentLevelIndex().Value(), 4);
+    EXPECT_EQ(Game().CurrentLevelIndex().Value(), 6);
 }
 
 TEST_F(GameFlowTest, LevelLoadedIsAnnouncedOneSecondAfterTheLoad) {

@@ -18,6 +18,8 @@ TEST_F(LevelPlaythroughTest, HoldingTheFingerDownWinsTheLevelCollectingEveryCoin
     const Case cases[] = {
         {R"({"Level":0,"Coins":0})", "Level_01", 110},
         {R"({"Level":2,"Coins":0})", "Level_03", 160},
+        {R"({"Level":3,"Coins":0})", "Level_04", 190},
+        {R"({"Level":4,"Coins":0})", "Level_05", 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

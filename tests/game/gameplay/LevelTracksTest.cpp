@@ -52,7 +52,7 @@ TEST_F(LevelTracksTest, TilesSitEndToEndAndNeverMoveDuringARun) {
 }
 
 TEST_F(LevelTracksTest, AFingerHeldThroughTheMiddleWinsEachLevel) {
-    for (int level : {0, 1, 2}) {
+    for (int level : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(testing::Message() << "Level_0" << level + 1);
         StartLevel(level);
         Game().StartGame();
