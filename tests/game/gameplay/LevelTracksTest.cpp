@@ -1,5 +1,6 @@
 // The shipped levels as tile tracks: tiles that stay on their grid while the game plays, and a
-// route that a held finger through the middle wins with the starting damage and jet.
+// route that a held finger through the middle wins with the starting damage and jet, and side
+// lanes whose blocks stop a runner who steers out to the kerb and stays there.
 #include <cmath>
 #include <map>
 
@@ -29,6 +30,15 @@ protected:
         return found;
     }
     jetline::GameManager& Game() { return *jetline::Dependencies::GameManager(); }
+    // Holds on until the level is won or lost; the frame count is for the failure message.
+    int RunToTheEnd() {
+        int frames = 0;
+        while (!Game().IsLevelCompleted() && !Game().IsLevelFailed() && frames < 3000) {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
 };
 
 TEST_F(LevelTracksTest, TilesSitEndToEndAndNeverMoveDuringARun) {
@@ -57,13 +67,33 @@ TEST_F(LevelTracksTest, AFingerHeldThroughTheMiddleWinsEachLevel) {
         StartLevel(level);
         Game().StartGame();
         Down();
-        int frames = 0;
-        while (!Game().IsLevelCompleted() && !Game().IsLevelFailed() && frames < 3000) {
-            Frames(1);
-            ++frames;
-        }
+        const int frames = RunToTheEnd();
         EXPECT_TRUE(Game().IsLevelCompleted()) << "after " << frames << " frames";
         Up();
+        Frames(1);
+    }
+}
+
+TEST_F(LevelTracksTest, StayingInASideLaneLoses) {
+    struct Case {
+        int level;
+        float step;  // pixels per frame on a 540 wide screen; ten of them steer to the kerb
+    };
+    for (const Case c : {Case{0, 20}, Case{0, -20}, Case{2, 20}, Case{2, -20}, Case{3, 20}, Case{3, -20},
+                         Case{4, 20}, Case{4, -20}}) {
+        SCOPED_TRACE(testing::Message() << "Level_0" << c.level + 1 << (c.step > 0 ? " right" : " left"));
+        StartLevel(c.level);
+        Game().StartGame();
+        Down();
+        float x = 270;
+        for (int i = 0; i < 10; ++i) {
+            x += c.step;
+            Move(x, 480);
+            Frames(1);
+        }
+        const int frames = RunToTheEnd();
+        EXPECT_TRUE(Game().IsLevelFailed()) << "after " << frames << " more frames";
+        Up(x, 480);
         Frames(1);
     }
 }
