@@ -79,7 +79,8 @@ TEST_F(LevelTracksTest, StayingInASideLaneLoses) {
         int level;
         float step;  // pixels per frame on a 540 wide screen; ten of them steer to the kerb
     };
-    for (const Case c : {Case{0, 20}, Case{0, -20}, Case{2, 20}, Case{2, -20}, Case{3, 20}, Case{3, -20},
+    // Level 2's left lane is the gates' lane (more damage, followers, a longer jet) and may win.
+    for (const Case c : {Case{0, 20}, Case{0, -20}, Case{1, 20}, Case{2, 20}, Case{2, -20}, Case{3, 20}, Case{3, -20},
                          Case{4, 20}, Case{4, -20}}) {
         SCOPED_TRACE(testing::Message() << "Level_0" << c.level + 1 << (c.step > 0 ? " right" : " left"));
         StartLevel(c.level);
