@@ -2,10 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/feedback/ParticleManager.h"
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/feedback/ParticleManager.h"
 #include "game/gameplay/InputManager.h"
 #include "game/gameplay/Player.h"
 
@@ -14,14 +14,24 @@ namespace jetline {
 Dependencies::Dependencies() = default;
 Dependencies::~Dependencies() = default;
 
-jetline::GameManager* Dependencies::GameManager() { return Instance()->_gameManager.Get(); }
-jetline::InputManager* Dependencies::InputManager() { return Instance()->_inputManager.Get(); }
-jetline::DataPersistenceManager* Dependencies::DataPersistenceManager() {
-    return Instance()->_dataPersistentManager.Get();
+jetline::GameManager* Dependencies::GameManager() {
+    return Instance() ? Instance()->_gameManager.Get() : nullptr;
 }
-jetline::LevelManager* Dependencies::LevelManager() { return Instance()->_levelManager.Get(); }
-jetline::ParticleManager* Dependencies::ParticleManager() { return Instance()->_particleManager.Get(); }
-jetline::Player* Dependencies::Player() { return Instance()->_player.Get(); }
+jetline::InputManager* Dependencies::InputManager() {
+    return Instance() ? Instance()->_inputManager.Get() : nullptr;
+}
+jetline::DataPersistenceManager* Dependencies::DataPersistenceManager() {
+    return Instance() ? Instance()->_dataPersistentManager.Get() : nullptr;
+}
+jetline::LevelManager* Dependencies::LevelManager() {
+    return Instance() ? Instance()->_levelManager.Get() : nullptr;
+}
+jetline::ParticleManager* Dependencies::ParticleManager() {
+    return Instance() ? Instance()->_particleManager.Get() : nullptr;
+}
+jetline::Player* Dependencies::Player() {
+    return Instance() ? Instance()->_player.Get() : nullptr;
+}
 
 void Dependencies::VisitFields(engine::FieldVisitor& v) {
     v.Field("_gameManager", _gameManager);

@@ -26,6 +26,8 @@ class Player;
 class Dependencies final : public OrvikGameKit::Core::SceneSingletonComponent<Dependencies> {
     JETLINE_COMPONENT("Dependencies")
 public:
+    // Every accessor reads nullptr outside a game scene (a level or a template opened on its
+    // own, a test of one component), so callers test the one object they need.
     static jetline::GameManager* GameManager();
     static jetline::InputManager* InputManager();
     static jetline::DataPersistenceManager* DataPersistenceManager();
@@ -33,11 +35,11 @@ public:
     static jetline::ParticleManager* ParticleManager();
     static jetline::HapticManager* HapticManager();
     static jetline::Player* Player();
-    static jetline::GameSettings* GameSettings() { return Instance()->_gameSettings.Get(); }
-    static jetline::DebugSettings* DebugSettings() { return Instance()->_debugSettings.Get(); }
-    static jetline::LevelSettings* LevelSettings() { return Instance()->_levelSettings.Get(); }
-    static jetline::SceneSettings* SceneSettings() { return Instance()->_sceneSettings.Get(); }
-    static jetline::ColorSettings* ColorSettings() { return Instance()->_colorSettings.Get(); }
+    static jetline::GameSettings* GameSettings() { return Instance() ? Instance()->_gameSettings.Get() : nullptr; }
+    static jetline::DebugSettings* DebugSettings() { return Instance() ? Instance()->_debugSettings.Get() : nullptr; }
+    static jetline::LevelSettings* LevelSettings() { return Instance() ? Instance()->_levelSettings.Get() : nullptr; }
+    static jetline::SceneSettings* SceneSettings() { return Instance() ? Instance()->_sceneSettings.Get() : nullptr; }
+    static jetline::ColorSettings* ColorSettings() { return Instance() ? Instance()->_colorSettings.Get() : nullptr; }
 
     jetline::GameSettings* GameSettingsInstance() const { return _gameSettings.Get(); }
     jetline::DebugSettings* DebugSettingsInstance() const { return _debugSettings.Get(); }

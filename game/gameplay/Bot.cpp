@@ -81,7 +81,7 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::OnDestroy() {
-    if (auto* player = Dependencies::Instance() ? Dependencies::Player() : nullptr) player->RemoveBot(this);
+    if (auto* player = Dependencies::Player()) player->RemoveBot(this);
     if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
     if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);
     _tubeStart = nullptr;

@@ -20,18 +20,6 @@
 #include "packages/tween/Tweens.h"
 
 namespace jetline {
-namespace {
-
-// Outside a game scene (a level opened on its own) there is nobody to play against.
-jetline::GameManager* Game() {
-    return Dependencies::Instance() ? Dependencies::GameManager() : nullptr;
-}
-jetline::Player* Runner() {
-    return Dependencies::Instance() ? Dependencies::Player() : nullptr;
-}
-
-}  // namespace
-
 void DestructibleObstacle::VisitFields(engine::FieldVisitor& v) {
     v.Field("_hp", _hp);
     v.Field("_useColorList", _useColorList);
@@ -69,7 +57,7 @@ void DestructibleObstacle::RefreshHpText(bool current) {
 const ColorSettings* DestructibleObstacle::Colors() const {
     if (_colorSettings) return _colorSettings.Get();
     // An obstacle placed without its own reference still takes the game's colours.
-    return Dependencies::Instance() ? Dependencies::ColorSettings() : nullptr;
+    return Dependencies::ColorSettings();
 }
 
 void DestructibleObstacle::RefreshColor() {
@@ -106,14 +94,14 @@ void DestructibleObstacle::RefreshColor() {
 }
 
 void DestructibleObstacle::Update() {
-    const jetline::GameManager* game = Game();
+    const jetline::GameManager* game = Dependencies::GameManager();
     if (!game) return;
     if ((game->IsGame() || game->IsFinal()) && !_isDestroied && !_hittedBy.empty()) UpdateDamage();
     if ((game->IsMenu() || game->IsGame() || game->IsFinal()) && !_isOnFire && !_isDestroied) UpdateFire();
 }
 
 void DestructibleObstacle::UpdateDamage() {
-    const jetline::Player* player = Runner();
+    const jetline::Player* player = Dependencies::Player();
     // A lifted finger forgets every contact: a jet counts again only once it enters anew.
     if (!player || !player->IsRunning()) _hittedBy.clear();
     // A jet volume destroyed or switched off (a follower that died spraying) leaves without
@@ -135,8 +123,8 @@ void DestructibleObstacle::UpdateDamage() {
 }
 
 void DestructibleObstacle::UpdateFire() {
-    const jetline::Player* player = Runner();
-    const jetline::GameManager* game = Game();
+    const jetline::Player* player = Dependencies::Player();
+    const jetline::GameManager* game = Dependencies::GameManager();
     if (!player || !game) return;
     const jetline::GameSettings& settings = *Dependencies::GameSettings();
     const float d = GetTransform().Position().z - player->GetTransform().Position().z;
@@ -183,13 +171,13 @@ void DestructibleObstacle::OnTriggerEnter(engine::Collider& other) {
         const std::int32_t code = other.GetInstanceID();
         if (std::find(_hittedBy.begin(), _hittedBy.end(), code) == _hittedBy.end()) _hittedBy.push_back(code);
     } else if (object.CompareTag(Tags::PLAYER)) {
-        jetline::GameManager* game = Game();
+        jetline::GameManager* game = Dependencies::GameManager();
         // Only a level being played can end: a second obstacle met in the same frame (or a
         // body resting on one in the menu) must not fail a level already decided.
         if (game && game->IsFinal()) {
             game->LevelCompleted();
             if (auto* particles = Dependencies::ParticleManager()) {
-                const jetline::Player* player = Runner();
+                const jetline::Player* player = Dependencies::Player();
                 const glm::vec3 at = player ? player->GetTransform().Position() : object.GetTransform().Position();
                 particles->PlayParticle(ParticleType::CONFETTI,
                                         at + Dependencies::GameSettings()->PlayerConfettiParticleOffset);

@@ -105,7 +105,7 @@ void Door::SetShown(engine::Component* element, bool shown) {
 void Door::Consume() {
     // The character and a follower may both reach the door before it is gone.
     if (_isConsumed) return;
-    jetline::Player* player = Dependencies::Instance() ? Dependencies::Player() : nullptr;
+    jetline::Player* player = Dependencies::Player();
     jetline::HapticManager* haptics = Dependencies::HapticManager();
     switch (_doorType) {
         case DoorType::PEOPLE:

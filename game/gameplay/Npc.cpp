@@ -44,7 +44,7 @@ void Npc::Dance() {
 }
 
 void Npc::Update() {
-    const jetline::Player* player = Dependencies::Instance() ? Dependencies::Player() : nullptr;
+    const jetline::Player* player = Dependencies::Player();
     if (!player) return;
     if (player->GetTransform().Position().z - GetTransform().Position().z > LEFT_BEHIND_DISTANCE) {
         engine::GameObject::Destroy(&GetGameObject());
