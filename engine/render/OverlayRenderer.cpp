@@ -1,6 +1,7 @@
 #include "engine/render/OverlayRenderer.h"
 
 #include "engine/render/RenderShaders.h"
+#include "engine/render/WhiteTexture.h"
 
 namespace engine {
 
@@ -26,13 +27,7 @@ bool OverlayRenderer::Initialize(std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    _white = MakeWhiteTexture();
     return true;
 }
 

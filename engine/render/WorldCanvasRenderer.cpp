@@ -10,6 +10,7 @@
 #include "engine/render/RenderShaders.h"
 #include "engine/render/TextTexture.h"
 #include "engine/render/UITextures.h"
+#include "engine/render/WhiteTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -57,13 +58,7 @@ bool WorldCanvasRenderer::Initialize(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
     glBindVertexArray(0);
 
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_white);
-    glBindTexture(GL_TEXTURE_2D, _white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    _white = MakeWhiteTexture();
     return true;
 }
 
