@@ -8,9 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "render/RenderFixture.h"
+#include "render/SdlEvents.h"
 
 namespace {
 
+using testing_support::Key;
+using testing_support::Mouse;
 using testing_support::Near;
 
 class DevPanelTest : public testing_support::RenderFixture {
@@ -24,26 +27,6 @@ protected:
     void TearDown() override {
         engine::Application::SetDevelopmentBuild(false);
         RenderFixture::TearDown();
-    }
-    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-    static void Key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        Push(event);
-    }
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = x;
-            event.motion.y = y;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = x;
-            event.button.y = y;
-        }
-        Push(event);
     }
     // A press and release at window point (x, y), one frame apart; true when the game saw it.
     bool GameSeesPress(int x, int y) {

@@ -2,28 +2,14 @@
 
 #include "common/Recorder.h"
 #include "render/RenderFixture.h"
+#include "render/SdlEvents.h"
 
 using testing_support::EventLog;
+using testing_support::Mouse;
+using testing_support::Push;
 using testing_support::Recorder;
 
 namespace {
-void Push(const SDL_Event& event) {
-    SDL_Event copy = event;
-    ASSERT_GE(SDL_PushEvent(&copy), 0) << SDL_GetError();
-}
-void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = button;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    Push(e);
-}
 void Window(SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
