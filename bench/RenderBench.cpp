@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/common/OffscreenWindow.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -49,20 +50,12 @@ void BuildTrack(engine::Scene& scene) {
 }
 
 void BM_RenderBoxes(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Runtime runtime;
     engine::Application::SetDevelopmentBuild(false);
     engine::Time::SetFixedStep(1.0f / 60.0f);
-    engine::WindowOptions options;
-    options.width = static_cast<int>(state.range(0));
-    options.height = static_cast<int>(state.range(1));
-    options.vsync = false;
-    std::string error;
-    auto window = engine::WindowPlatform::Create(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window =
+        bench_support::OffscreenWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!window) return;
     runtime.SetPlatform(window.get());
     BuildTrack(runtime.Scenes().CreateScene("Track"));
     for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60.0f);

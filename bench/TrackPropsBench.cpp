@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 
+#include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -78,20 +79,11 @@ void BM_Obstacles50Npcs20(benchmark::State& state) {
 }
 
 void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     BenchData data;
     engine::Runtime runtime;
     engine::Application::SetDevelopmentBuild(false);
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    std::string error;
-    auto window = engine::WindowPlatform::Create(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench_support::OffscreenWindow(state, 540, 960);
+    if (!window) return;
     runtime.SetPlatform(window.get());
     LayOutProps(runtime);
     // The frame's own cost, not the game's pacing to its target rate.

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -53,20 +54,11 @@ void BuildObstacles(engine::Scene& scene, int count) {
 }
 
 void BM_WorldCanvases(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Runtime runtime;
     engine::Application::SetDevelopmentBuild(false);
     engine::Time::SetFixedStep(1.0f / 60.0f);
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    std::string error;
-    auto window = engine::WindowPlatform::Create(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench_support::OffscreenWindow(state, 540, 960);
+    if (!window) return;
     runtime.SetPlatform(window.get());
     BuildObstacles(runtime.Scenes().CreateScene("Track"), static_cast<int>(state.range(0)));
     bench_support::RunSteadyFrames(state, runtime);
