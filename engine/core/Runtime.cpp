@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerSystem.h"
 #include "engine/scene/Scene.h"
@@ -53,6 +54,7 @@ Runtime::Runtime() {
     Time::Reset();
     Application::Reset();
     Input::Reset();
+    Random::SetRunSeed(std::nullopt);
     _scenes = std::make_unique<SceneManager>();
     _triggers = std::make_unique<TriggerSystem>();
     _eventSystem = std::make_unique<EventSystem>();
