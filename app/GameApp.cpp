@@ -1,34 +1,31 @@
 #include "app/GameApp.h"
 
-#include <chrono>
-#include <cstdint>
 #include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
 
+#include "app/GameStart.h"
+#include "app/HostScope.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DesktopHost.h"
 #include "engine/platform/DevPanel.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
-#include "game/flow/GameTypes.h"
 #include "packages/haptics/HapticBackendScope.h"
 #include "packages/haptics/SdlRumbleBackend.h"
 
 namespace jetline {
 namespace {
 
-constexpr const char* DEFAULT_SCENE = "GameScene";
 constexpr long long SHORT_SESSION_FRAMES = 600;
 
 // Writes every log line to a file as well, for as long as it lives.
@@ -56,16 +53,21 @@ bool Running(engine::Runtime& runtime, long long limit) {
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
 
-void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float step, long long limit) {
+void RunHeadless(engine::Host& host, engine::Runtime& runtime, engine::InputScript script, float step,
+                 long long limit) {
     engine::HeadlessPlatform headless(std::move(script));
     runtime.SetPlatform(&headless);
     engine::Time::SetFixedStep(step);
-    while (Running(runtime, limit)) runtime.Step(step);
+    host.RunFrames([&] {
+        if (!Running(runtime, limit)) return false;
+        runtime.Step(step);
+        return true;
+    });
     runtime.SetPlatform(nullptr);
 }
 
-void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engine::InputScript script,
-                 const CommandLine& options, long long limit) {
+void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
+                 engine::InputScript script, const CommandLine& options, long long limit) {
     window.SetInputScript(std::move(script));
     runtime.SetPlatform(&window);
     if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
@@ -78,11 +80,13 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
     }
     const std::string& shot = options.screenshotFile;
     window.RealElapsed();  // starts the clock
-    while (Running(runtime, limit)) {
+    host.RunFrames([&] {
+        if (!Running(runtime, limit)) return false;
         // A screenshot is taken of the frame after the request: ask before the last one.
         if (!shot.empty() && limit > 0 && runtime.FramesRun() == limit - 1) window.RequestScreenshot(shot);
         runtime.Step(window.RealElapsed());
-    }
+        return true;
+    });
     if (!shot.empty() && limit < 0) {
         window.RequestScreenshot(shot);
         runtime.Step(window.RealElapsed());
@@ -93,6 +97,8 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
 }  // namespace
 
 int GameApp::Run(const CommandLine& options) {
+    engine::DesktopHost host;
+    HostScope installed(host);
     LogFile logFile;
     if (!options.logFile.empty() && !logFile.Open(options.logFile)) {
         engine::Log::Error(
@@ -112,25 +118,13 @@ int GameApp::Run(const CommandLine& options) {
     }
 
     if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
-    // Each launch draws differently (the freed characters' looks, their dances); tests seed
-    // the shared generator themselves.
-    engine::Random::InitState(static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    GameTypes::Register();
-    auto scenes = std::make_shared<engine::FileSceneSource>();
-    if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;
+    auto scenes = GameStart::LoadScenes();
+    if (!scenes) return EXIT_START_FAILED;
 
     // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
     engine::Runtime runtime;
-    if (options.dev) engine::Application::SetDevelopmentBuild(true);
-    engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);
-    runtime.Scenes().SetSource(scenes);
-
-    const std::string scene = options.scene.empty() ? DEFAULT_SCENE : options.scene;
-    if (!engine::SceneManager::LoadScene(scene)) return EXIT_BAD_INPUT;
-    // The first scene is in place before the first frame runs.
-    runtime.Scenes().ProcessLoads();
+    if (!GameStart::StartFirstScene(runtime, scenes, options)) return EXIT_BAD_INPUT;
 
     long long limit = options.frames.value_or(-1);
     std::unique_ptr<engine::WindowPlatform> window;
@@ -146,12 +140,12 @@ int GameApp::Run(const CommandLine& options) {
         }
     }
     if (window) {
-        RunWindowed(runtime, *window, std::move(script), options, limit);
+        RunWindowed(host, runtime, *window, std::move(script), options, limit);
     } else {
         if (!options.screenshotFile.empty()) {
             engine::Log::Error("--screenshot needs the window backend; no screenshot was written.");
         }
-        RunHeadless(runtime, std::move(script), options.fixedDt.value_or(DEFAULT_HEADLESS_STEP), limit);
+        RunHeadless(host, runtime, std::move(script), options.fixedDt.value_or(DEFAULT_HEADLESS_STEP), limit);
     }
 
     // Preferences changed during the run are kept (the game saves its own progress itself).

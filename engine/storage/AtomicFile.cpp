@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Host.h"
+
 namespace engine {
 namespace {
 
@@ -61,6 +63,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return false;
     }
     SyncDirectory(target.parent_path());
+    // A host that keeps the data directory elsewhere stores the new file now.
+    if (Host* host = Host::Current()) host->DataWritten(path);
     return true;
 }
 
