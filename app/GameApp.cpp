@@ -1,7 +1,11 @@
 #include "app/GameApp.h"
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -10,16 +14,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/DevPanel.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/flow/EndState.h"
 #include "packages/haptics/HapticBackendScope.h"
 #include "packages/haptics/SdlRumbleBackend.h"
 
@@ -49,26 +56,41 @@ private:
     int _token = 0;
 };
 
+// One frame of a window run; a recording keeps the step the frame really took.
+void Step(engine::Runtime& runtime, float realElapsed, engine::InputRecorder* recorder) {
+    if (recorder) recorder->RecordStep(engine::Time::FixedStep() > 0.0f ? engine::Time::FixedStep() : realElapsed);
+    runtime.Step(realElapsed);
+}
+
 bool Running(engine::Runtime& runtime, long long limit) {
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
 
+// A run played in a window replays with each frame's own step, then the fixed one.
 void RunHeadless(engine::Host& host, engine::Runtime& runtime, engine::InputScript script, float step,
-                 long long limit) {
+                 bool useFrameSteps, long long limit, engine::InputRecorder* recorder) {
+    const std::vector<float> frameSteps = useFrameSteps ? std::move(script.frameSteps) : std::vector<float>();
     engine::HeadlessPlatform headless(std::move(script));
+    headless.SetRecorder(recorder);
     runtime.SetPlatform(&headless);
-    engine::Time::SetFixedStep(step);
     host.RunFrames([&] {
         if (!Running(runtime, limit)) return false;
-        runtime.Step(step);
+        const auto frame = static_cast<std::size_t>(runtime.FramesRun());
+        const float dt = frame < frameSteps.size() ? frameSteps[frame] : step;
+        engine::Time::SetFixedStep(frame < frameSteps.size() ? 0.0f : step);
+        if (recorder) recorder->RecordStep(dt);
+        runtime.Step(dt);
         return true;
     });
     runtime.SetPlatform(nullptr);
+    engine::Log::Info(EndState::Line());
 }
 
 void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
-                 engine::InputScript script, const CommandLine& options, long long limit) {
+                 engine::InputScript script, const CommandLine& options, long long limit,
+                 engine::InputRecorder* recorder) {
     window.SetInputScript(std::move(script));
+    window.SetRecorder(recorder);
     runtime.SetPlatform(&window);
     if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
     if (options.devPanel) {
@@ -84,13 +106,14 @@ void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPla
         if (!Running(runtime, limit)) return false;
         // A screenshot is taken of the frame after the request: ask before the last one.
         if (!shot.empty() && limit > 0 && runtime.FramesRun() == limit - 1) window.RequestScreenshot(shot);
-        runtime.Step(window.RealElapsed());
+        Step(runtime, window.RealElapsed(), recorder);
         return true;
     });
     if (!shot.empty() && limit < 0) {
         window.RequestScreenshot(shot);
-        runtime.Step(window.RealElapsed());
+        Step(runtime, window.RealElapsed(), recorder);
     }
+    window.SetRecorder(nullptr);
     runtime.SetPlatform(nullptr);
 }
 
@@ -117,21 +140,51 @@ int GameApp::Run(const CommandLine& options) {
         script = std::move(*loaded);
     }
 
+    // The recording is opened before the run, so a path that cannot be written is a bad
+    // command line, not a run lost at its end.
+    std::optional<engine::InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        std::ofstream probe(options.recordFile, std::ios::binary | std::ios::trunc);
+        if (!probe) {
+            engine::Log::Error(fmt::format("Cannot write the recording {}; check the folder exists and is writable.",
+                                           options.recordFile));
+            return EXIT_BAD_INPUT;
+        }
+        recorder.emplace();
+    }
+
     if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
+    // Each launch draws differently (the freed characters' looks, their dances) unless the run
+    // is to be reproducible: a seed given, or one recorded (which picks its seed here and
+    // writes it down, so the replay draws alike).
+    std::optional<std::uint32_t> seed = options.seed ? options.seed : script.seed;
+    const std::uint32_t seedValue = seed.value_or(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    if (recorder) seed = seedValue;
+    engine::Random::InitState(seedValue);
     auto scenes = GameStart::LoadScenes();
     if (!scenes) return EXIT_START_FAILED;
 
     // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
     engine::Runtime runtime;
-    if (!GameStart::StartFirstScene(runtime, scenes, options)) return EXIT_BAD_INPUT;
+    if (options.dev) engine::Application::SetDevelopmentBuild(true);
+    engine::Random::SetRunSeed(seed);
+    int screenWidth = options.screenWidth;
+    int screenHeight = options.screenHeight;
+    if (!options.screenGiven && script.screen) {
+        screenWidth = script.screen->width;
+        screenHeight = script.screen->height;
+    }
+    engine::Input::SetScreenSize(screenWidth, screenHeight);
+    if (!GameStart::StartFirstScene(runtime, scenes, options.scene)) return EXIT_BAD_INPUT;
 
     long long limit = options.frames.value_or(-1);
     std::unique_ptr<engine::WindowPlatform> window;
     if (!options.headless) {
         engine::WindowOptions windowOptions;
-        windowOptions.width = options.screenWidth;
-        windowOptions.height = options.screenHeight;
+        windowOptions.width = screenWidth;
+        windowOptions.height = screenHeight;
         std::string error;
         window = engine::WindowPlatform::Create(windowOptions, error);
         if (!window) {
@@ -139,13 +192,26 @@ int GameApp::Run(const CommandLine& options) {
             engine::Log::Info(fmt::format("{} Running a short headless session of {} frames instead.", error, limit));
         }
     }
+    engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
+    float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     if (window) {
-        RunWindowed(host, runtime, *window, std::move(script), options, limit);
+        RunWindowed(host, runtime, *window, std::move(script), options, limit, recording);
+        recordedStep = options.fixedDt.value_or(0.0f);
     } else {
         if (!options.screenshotFile.empty()) {
             engine::Log::Error("--screenshot needs the window backend; no screenshot was written.");
         }
-        RunHeadless(host, runtime, std::move(script), options.fixedDt.value_or(DEFAULT_HEADLESS_STEP), limit);
+        const bool frameSteps = !options.fixedDt && !script.frameSteps.empty();
+        const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
+        if (!frameSteps) recordedStep = step;
+        RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
+    }
+    if (recorder) {
+        std::string error;
+        if (!recorder->Save(options.recordFile, seedValue, screenWidth, screenHeight, recordedStep,
+                            runtime.FramesRun(), error)) {
+            engine::Log::Error(error);
+        }
     }
 
     // Preferences changed during the run are kept (the game saves its own progress itself).

@@ -1,15 +1,17 @@
 #include "app/WebGameApp.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "app/CommandLine.h"
 #include "app/GameStart.h"
 #include "app/HostScope.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/WebHost.h"
 #include "engine/platform/WebPlatform.h"
@@ -41,6 +43,9 @@ int WebGameApp::Start() {
         engine::Log::Error(fmt::format("{}{}\nIOException: the browser refused to store it ({}); play goes on.",
                                        FileDataHandler::SAVE_ERROR, game->host.LastWritten(), reason));
     });
+    // Each page load draws differently (the freed characters' looks, their dances).
+    engine::Random::InitState(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     auto scenes = GameStart::LoadScenes();
     if (!scenes) {
         engine::WebHost::ShowPageMessage(DAMAGED_FILES_MESSAGE);
@@ -54,7 +59,7 @@ int WebGameApp::Start() {
         engine::WebHost::ShowPageMessage(error);
         return 1;
     }
-    if (!GameStart::StartFirstScene(*game->runtime, scenes, CommandLine{})) {
+    if (!GameStart::StartFirstScene(*game->runtime, scenes, {})) {
         engine::WebHost::ShowPageMessage(DAMAGED_FILES_MESSAGE);
         return 1;
     }
