@@ -12,6 +12,7 @@
 #include "engine/platform/InputRecorder.h"
 #include "tools/Autoplay.h"
 #include "tools/LevelTool.h"
+#include "tools/PlanSearch.h"
 
 namespace jetline {
 namespace {
@@ -40,7 +41,8 @@ private:
     int _token;
 };
 
-constexpr std::string_view STRATEGIES[] = {"idle", "middle", "left", "right", "search"};
+constexpr std::string_view SEARCH = "search";
+constexpr std::string_view STRATEGIES[] = {"idle", "middle", "left", "right", SEARCH};
 
 // The fixed plans; nullopt for "search", which makes its own.
 std::optional<Plan> FixedPlan(std::string_view strategy) {
@@ -87,11 +89,6 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         err << "play wants LEVEL --strategy idle|middle|left|right|search [--write-input FILE].\n";
         return LevelTool::EXIT_USAGE;
     }
-    const std::optional<Plan> plan = FixedPlan(strategy);
-    if (!plan) {
-        err << "play: the search strategy is not available yet.\n";
-        return LevelTool::EXIT_USAGE;
-    }
 
     if (!inputFile.empty() && !std::ofstream(inputFile, std::ios::trunc)) {
         err << fmt::format("Cannot write the plan {}; check the folder exists and is writable.\n", inputFile);
@@ -104,9 +101,19 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         err << error << '\n';
         return LevelTool::EXIT_USAGE;
     }
-    engine::InputRecorder recorder;
+    std::optional<Plan> plan = FixedPlan(strategy);
     PlayResult result;
-    if (!autoplay.Play(*plan, result, error, inputFile.empty() ? nullptr : &recorder)) {
+    if (!plan) {
+        PlanSearch search(autoplay);
+        plan.emplace();
+        if (!search.Run(*plan, result, error)) {
+            err << error << '\n';
+            return LevelTool::EXIT_USAGE;
+        }
+    }
+    engine::InputRecorder recorder;
+    if ((!inputFile.empty() || strategy != SEARCH) &&
+        !autoplay.Play(*plan, result, error, inputFile.empty() ? nullptr : &recorder)) {
         err << error << '\n';
         return LevelTool::EXIT_USAGE;
     }

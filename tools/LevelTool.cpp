@@ -270,7 +270,7 @@ const char* LevelTool::Usage() {
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
-           "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right\n"
+           "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right|search\n"
            "                     [--write-input FILE]\n"
            "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
@@ -283,8 +283,10 @@ const char* LevelTool::Usage() {
            "  play     plays LEVEL (a scene name, Level_03) headless with a strategy and prints\n"
            "           'LEVEL STRATEGY: completed|failed|timeout at S s, C coins, G gates'\n"
            "           (exit code 0 completed, 1 failed or timed out): idle taps start and lets go;\n"
-           "           middle, left, right hold at x = 0, -1, +1; --write-input FILE writes the\n"
-           "           plan as an input file for jetline --input\n"
+           "           middle, left, right hold at x = 0, -1, +1; search plays the level up to\n"
+           "           600 times, choosing a lane (x = -1, 0, +1) per tile, for a winning plan\n"
+           "           with the most coins it finds (the same plan every time); --write-input\n"
+           "           FILE writes the plan as an input file for jetline --input\n"
            "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
