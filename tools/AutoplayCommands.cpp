@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/InputRecorder.h"
 #include "tools/Autoplay.h"
+#include "tools/LevelBalance.h"
 #include "tools/LevelTool.h"
 #include "tools/PlanSearch.h"
 
@@ -43,21 +44,6 @@ private:
 
 constexpr std::string_view SEARCH = "search";
 constexpr std::string_view STRATEGIES[] = {"idle", "middle", "left", "right", SEARCH};
-
-// The fixed plans; nullopt for "search", which makes its own.
-std::optional<Plan> FixedPlan(std::string_view strategy) {
-    Plan plan;
-    if (strategy == "idle") {
-        plan.idle = true;
-    } else if (strategy == "left") {
-        plan.defaultLane = -1.0f;
-    } else if (strategy == "right") {
-        plan.defaultLane = 1.0f;
-    } else if (strategy != "middle") {
-        return std::nullopt;
-    }
-    return plan;
-}
 
 std::string OutcomeLine(const std::string& level, std::string_view strategy, const PlayResult& result) {
     return fmt::format("{} {}: {} at {:.1f} s, {} coins, {} gates", level, strategy,
@@ -101,7 +87,7 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         err << error << '\n';
         return LevelTool::EXIT_USAGE;
     }
-    std::optional<Plan> plan = FixedPlan(strategy);
+    std::optional<Plan> plan = Plan::ForStrategy(strategy);
     PlayResult result;
     if (!plan) {
         PlanSearch search(autoplay);
@@ -126,6 +112,18 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         return LevelTool::EXIT_USAGE;
     }
     return result.outcome == PlayResult::Outcome::COMPLETED ? LevelTool::EXIT_OK : LevelTool::EXIT_PROBLEMS;
+}
+
+int AutoplayCommands::Balance(const std::string& assetsRoot, const std::vector<std::string>& args,
+                              std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << fmt::format("balance takes no arguments; got '{}'.\n", args.front());
+        return LevelTool::EXIT_USAGE;
+    }
+    QuietLog log;
+    const int code = LevelBalance::Run(assetsRoot, out, err);
+    for (const auto& line : log.errors) err << line << '\n';
+    return code;
 }
 
 }  // namespace jetline

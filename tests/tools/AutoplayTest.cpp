@@ -16,6 +16,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/storage/Resources.h"
 #include "tools/Autoplay.h"
+#include "tools/LevelBalance.h"
 #include "tools/LevelTool.h"
 
 namespace {
@@ -195,6 +196,79 @@ TEST_F(SearchTest, FindsTheGateThatWinsWhereHoldingStillLosesAndTakesTheCoinsOnT
     const std::string again = line;
     RunHere({"play", "Level_01", "--strategy", "search"});
     EXPECT_EQ(out.str(), again) << "the search is deterministic";
+}
+
+}  // namespace
+
+namespace {
+
+using jetline::LevelBalance;
+using jetline::PlayResult;
+
+PlayResult Result(PlayResult::Outcome outcome, int coins) {
+    PlayResult result;
+    result.outcome = outcome;
+    result.coins = coins;
+    return result;
+}
+
+// A row with the middle's outcome and the best plan's.
+LevelBalance::Row Row(const char* level, PlayResult::Outcome middle, PlayResult::Outcome best, int coins) {
+    const auto failed = Result(PlayResult::Outcome::FAILED, 0);
+    return {level, {Result(PlayResult::Outcome::TIMEOUT, 0), Result(middle, 10), failed, failed, Result(best, coins)}};
+}
+
+TEST(LevelBalance, CurveHoldsOnlyWhenEveryLevelIsWonMiddleStopsWinningAndCoinsRise) {
+    constexpr auto WON = PlayResult::Outcome::COMPLETED;
+    constexpr auto LOST = PlayResult::Outcome::FAILED;
+    constexpr auto STUCK = PlayResult::Outcome::TIMEOUT;
+    struct Case {
+        std::vector<LevelBalance::Row> rows;
+        bool holds;
+        const char* names;  // what the summary must say
+    };
+    const std::vector<Case> cases = {
+        {{Row("Level_01", WON, WON, 50), Row("Level_02", WON, WON, 60), Row("Level_03", LOST, WON, 70)}, true,
+         "not won by any plan: none; middle wins from Level_03 on: none; best coins do not rise at: none"},
+        {{Row("Level_01", WON, WON, 50), Row("Level_02", LOST, STUCK, 0), Row("Level_03", LOST, WON, 70)}, false,
+         "not won by any plan: Level_02;"},
+        {{Row("Level_01", WON, WON, 50), Row("Level_02", WON, WON, 60), Row("Level_03", WON, WON, 70),
+          Row("Level_04", WON, WON, 80)},
+         false, "middle wins from Level_03 on: Level_03, Level_04;"},
+        {{Row("Level_01", WON, WON, 50), Row("Level_02", WON, WON, 50), Row("Level_03", LOST, WON, 40)}, false,
+         "best coins do not rise at: Level_02, Level_03;"},
+        {{}, false, "balance: 0 levels"},
+    };
+    for (const auto& c : cases) {
+        bool holds = !c.holds;
+        const std::string summary = LevelBalance::Summary(c.rows, holds);
+        EXPECT_EQ(holds, c.holds) << summary;
+        EXPECT_NE(summary.find(c.names), std::string::npos) << summary;
+    }
+}
+
+TEST_F(SearchTest, BalancePlaysEveryLevelOfTheListAndSaysWhereTheCurveBreaks) {
+    // Two copies of one level: both won, but the second pays no more than the first.
+    ASSERT_EQ(RunHere({"spawn", "scenes/Level_01.scene"}), LevelTool::EXIT_OK) << err.str();
+    const fs::path scenes = dir / "assets" / "scenes";
+    fs::copy_file(scenes / "Level_01.scene", scenes / "Level_02.scene", fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "assets" / "scenes.json", std::ios::trunc)
+        << R"({"scenes": ["scenes/GameScene.scene", "scenes/Level_02.scene", "scenes/Level_01.scene"]})";
+    EXPECT_EQ(RunHere({"balance"}), LevelTool::EXIT_PROBLEMS) << err.str();
+    std::istringstream lines(out.str());
+    std::vector<std::string> table;
+    for (std::string line; std::getline(lines, line);) table.push_back(line);
+    ASSERT_EQ(table.size(), 4u) << out.str();
+    EXPECT_EQ(table[0].rfind("level", 0), 0u) << table[0];
+    EXPECT_NE(table[0].find("search"), std::string::npos) << table[0];
+    EXPECT_EQ(table[1].rfind("Level_01  timeout 120.0 s 0 c", 0), 0u) << table[1];
+    EXPECT_NE(table[1].find("0 c     failed "), std::string::npos) << "the middle loses: " << table[1];
+    EXPECT_EQ(table[1].back(), 'c') << "no trailing blanks";
+    EXPECT_EQ(table[2].rfind("Level_02", 0), 0u) << "levels in order: " << table[2];
+    EXPECT_EQ(table[3],
+              "balance: 2 levels; not won by any plan: none; middle wins from Level_03 on: none; best coins do "
+              "not rise at: Level_02; the curve does not hold");
+    EXPECT_EQ(RunHere({"balance", "extra"}), LevelTool::EXIT_USAGE);
 }
 
 }  // namespace
