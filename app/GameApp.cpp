@@ -83,7 +83,6 @@ void RunHeadless(engine::Host& host, engine::Runtime& runtime, engine::InputScri
         return true;
     });
     runtime.SetPlatform(nullptr);
-    engine::Log::Info(EndState::Line());
 }
 
 void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
@@ -206,6 +205,8 @@ int GameApp::Run(const CommandLine& options) {
         if (!frameSteps) recordedStep = step;
         RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
     }
+    // Where the run ended, so a replay of its recording can be checked against it.
+    engine::Log::Info(EndState::Line());
     if (recorder) {
         std::string error;
         if (!recorder->Save(options.recordFile, seedValue, screenWidth, screenHeight, recordedStep,
