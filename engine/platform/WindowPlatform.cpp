@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/DevPanel.h"
+#include "engine/platform/GLDriverPin.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/FrameTimeReadout.h"
 #include "engine/render/OverlayRenderer.h"
@@ -93,6 +94,7 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
         error = fmt::format("No OpenGL ES 3.0 context could be made ({}).", SDL_GetError());
         return false;
     }
+    GLDriverPin::KeepLoaded();
     if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {
         error = fmt::format("The driver gave OpenGL {}{:.1f}, not OpenGL ES 3.0.", epoxy_is_desktop_gl() ? "" : "ES ",
                             epoxy_gl_version() / 10.0);
@@ -276,7 +278,8 @@ void WindowPlatform::Present(Runtime& runtime) {
     }
     if (_screenshotPath) {
         std::string error;
-        if (Screenshot::WritePng(*_screenshotPath, _drawableWidth, _drawableHeight, error)) {
+        _screenshotWritten = Screenshot::WritePng(*_screenshotPath, _drawableWidth, _drawableHeight, error);
+        if (*_screenshotWritten) {
             Log::Info(fmt::format("Screenshot written to {}", *_screenshotPath));
         } else {
             Log::Error(error);

@@ -53,6 +53,8 @@ public:
     // is one error line and the run goes on.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
     bool HasPendingScreenshot() const { return _screenshotPath.has_value(); }
+    // Whether the last screenshot taken was written; nullopt before the first one is taken.
+    std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     // Real seconds since the previous call (0 on the first), capped so a stall or a long
     // background stay does not arrive as one giant step. Feed it to Runtime::Step.
@@ -98,6 +100,7 @@ private:
     InputScript _script;
     InputRecorder* _recorder = nullptr;
     std::optional<std::string> _screenshotPath;
+    std::optional<bool> _screenshotWritten;
 
     int _windowWidth = 0, _windowHeight = 0;
     int _drawableWidth = 0, _drawableHeight = 0;
