@@ -26,6 +26,7 @@ namespace engine {
 
 class CanvasRenderer;
 class DevPanel;
+class FrameFences;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
@@ -68,6 +69,8 @@ public:
     WorldCanvasRenderer& GetWorldCanvasRenderer() { return *_worldCanvasRenderer; }
     // The developer panel (F1 in development builds); nullptr where it could not be made.
     DevPanel* Panel() { return _devPanel.get(); }
+    // How far the GPU may lag: a fence per presented frame.
+    const FrameFences& Fences() const { return *_fences; }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<WorldCanvasRenderer> _worldCanvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
     std::unique_ptr<DevPanel> _devPanel;
+    std::unique_ptr<FrameFences> _fences;
     InputScript _script;
     InputRecorder* _recorder = nullptr;
     std::optional<std::string> _screenshotPath;
