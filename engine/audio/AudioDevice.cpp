@@ -5,7 +5,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include "engine/storage/Resources.h"
 
@@ -55,6 +57,21 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput(std::string& problem) {
     return std::unique_ptr<AudioDevice>(new AudioDevice(device, context, nullptr));
 }
 
+AudioDevice::~AudioDevice() {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(_context));
+    alcCloseDevice(static_cast<ALCdevice*>(_device));
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's OpenAL is Web Audio, which mixes only to the page: nothing to record from.
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int, std::string& problem) {
+    problem = "the browser's audio cannot be recorded";
+    return nullptr;
+}
+
+void AudioDevice::Render(std::int16_t*, int) {}
+#else
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, std::string& problem) {
     PrepareLibrary();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -86,16 +103,11 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, std::stri
         new AudioDevice(device, context, reinterpret_cast<RenderFunction>(render)));
 }
 
-AudioDevice::~AudioDevice() {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(_context));
-    alcCloseDevice(static_cast<ALCdevice*>(_device));
-}
-
 void AudioDevice::Render(std::int16_t* out, int frames) {
     if (_render && frames > 0) {
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(static_cast<ALCdevice*>(_device), out, frames);
     }
 }
+#endif
 
 }  // namespace engine
