@@ -29,6 +29,7 @@
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
 #include "game/ui/MuteButton.h"
+#include "game/ui/SteerHint.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
@@ -78,6 +79,7 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<TileObjectsSpawner>();
     engine::ComponentRegistry::Register<UI>();
     engine::ComponentRegistry::Register<MuteButton>();
+    engine::ComponentRegistry::Register<SteerHint>();
 }
 
 }  // namespace jetline
