@@ -81,7 +81,6 @@ void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float ste
         runtime.Step(dt);
     }
     runtime.SetPlatform(nullptr);
-    engine::Log::Info(EndState::Line());
 }
 
 void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engine::InputScript script,
@@ -205,6 +204,8 @@ int GameApp::Run(const CommandLine& options) {
         if (!frameSteps) recordedStep = step;
         RunHeadless(runtime, std::move(script), step, frameSteps, limit, recording);
     }
+    // Where the run ended, so a replay of its recording can be checked against it.
+    engine::Log::Info(EndState::Line());
     if (recorder) {
         std::string error;
         if (!recorder->Save(options.recordFile, seedValue, screenWidth, screenHeight, recordedStep,
