@@ -227,7 +227,7 @@ void Spawn(engine::Scene& scene, TileObjectsSpawner& spawner) {
         return;
     }
     RemoveSpawned(scene, spawner);
-    engine::GameObject* copy = engine::Instantiator::CloneInto(*choice->source->Root(), scene);
+    engine::GameObject* copy = engine::Instantiator::CloneInto(*choice->source, scene);
     copy->GetTransform().SetParent(&spawner.GetTransform(), false);
     const std::string templateName = fmt::format("templates/{}", choice->source->Name());
     auto missing = [&](const char* component) {

@@ -193,6 +193,13 @@ TEST_F(SpawnTest, PlacesTheChosenTemplateWithTheSpawnersValuesAndReportsWhatItCa
               "spawned.\n"
               "scenes/Level_02.scene: TileObjectsSpawner on 'Wrong Door': _door (templates/Money) holds no Door; "
               "spawned without the spawner's values.\n");
+    // What was placed is written as its template plus what Init wrote, down in the children too.
+    const std::string text = *engine::AtomicFile::Read(file.string());
+    for (const char* line : {R"("template": "templates/DestructibleObstacle",)", R"("HpText/Number:Text.text": "8",)",
+                             R"("Logic:DestructibleObstacle._hp": 7.5)", R"("Door._distance": -4,)",
+                             R"("Sign/Banner/Title:Text.text": "- Distance")", R"("template": "templates/Money")"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
     Load();
     auto* obstacle = Under("Wall").GetComponentInChildren<jetline::DestructibleObstacle>(true);
     ASSERT_NE(obstacle, nullptr);
