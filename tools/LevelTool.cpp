@@ -25,6 +25,7 @@
 #include "game/gameplay/Npc.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
+#include "tools/NewLevel.h"
 
 namespace jetline {
 namespace {
@@ -269,6 +270,7 @@ const char* LevelTool::Usage() {
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
+           "       jetline-level [--assets DIR] new [Level_NN]\n"
            "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
            "  format   rewrites scene files in the form the game saves (default: every listed scene)\n"
@@ -277,6 +279,8 @@ const char* LevelTool::Usage() {
            "  spawn    places each TileObjectsSpawner's chosen template under its object (replacing\n"
            "           what it placed before), gives an obstacle or a door the spawner's values and\n"
            "           rewrites the files in the saved form; running it again changes nothing\n"
+           "  new      writes a level to start from (tiles, the finish line, the winning row past it)\n"
+           "           under the lowest free number or the one given, and adds it to scenes.json\n"
            "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
@@ -288,7 +292,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         rest.erase(rest.begin(), rest.begin() + 2);
     }
     if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap" &&
-                         rest[0] != "spawn")) {
+                         rest[0] != "spawn" && rest[0] != "new")) {
         err << Usage();
         return EXIT_USAGE;
     }
@@ -303,6 +307,9 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return Check(root, out, err);
     }
     std::vector<std::string> paths(rest.begin() + 1, rest.end());
+    if (rest[0] == "new") {
+        return NewLevel::Run(root, paths, [](engine::Scene& scene) { SnapTiles(scene); SpawnObjects(scene); }, out, err);
+    }
     if (rest[0] == "spawn") return RewriteScenes(root, std::move(paths), {"spawned", SpawnObjects}, out, err);
     if (rest[0] == "snap") return RewriteScenes(root, std::move(paths), {"snapped", SnapTiles}, out, err);
     return RewriteScenes(root, std::move(paths), {"formatted", nullptr}, out, err);

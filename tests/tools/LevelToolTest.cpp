@@ -60,6 +60,19 @@ TEST_F(LevelToolTest, ShippedAssetsCheckCleanAndAreAlreadyFormattedSnappedAndSpa
     }
 }
 
+// Level files say what a designer placed (template instances and what differs), not copies of
+// every placed object, so they stay small enough to read and to review.
+TEST(ShippedLevels, EachLevelFileIsAtMostFortyKilobytes) {
+    int levels = 0;
+    for (const auto& file : fs::directory_iterator(JETLINE_SOURCE_DIR "/assets/scenes")) {
+        const std::string name = file.path().stem().string();
+        if (name.rfind("Level_", 0) != 0 && name != "DebugLevel") continue;
+        ++levels;
+        EXPECT_LE(fs::file_size(file.path()), 40u * 1024u) << name;
+    }
+    EXPECT_GT(levels, 0);
+}
+
 TEST_F(LevelToolTest, CheckReportsEachProblemInOneLine) {
     std::ofstream(dir / "scenes" / "Level_02.scene", std::ios::trunc)
         << R"({"objects": [{"name": "Gate", "components": [{"type": "Dor"}]}]})";
