@@ -37,7 +37,13 @@ const char* CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --input FILE        replay pointer and app events from a JSON list\n"
            "                      ({\"frame\": 30, \"type\": \"down\", \"x\": 200, \"y\": 400}; types: down,\n"
-           "                      move, up, pause, resume, quit)\n"
+           "                      move, up, pause, resume, quit), or from a recorded run:\n"
+           "                      {\"seed\": N, \"screen\": [540, 960], \"fixed_dt\": 0.016666668,\n"
+           "                      \"events\": [...]} (options given here win over the file's)\n"
+           "  --seed N            seed the shared random generator with N (0 to 4294967295), so\n"
+           "                      runs with the same input end alike\n"
+           "  --record FILE       write this run's pointer and app events, seed, screen and time\n"
+           "                      steps to FILE as an input file that replays it\n"
            "  --screen WxH        screen size in pixels (default 540x960)\n"
            "  --screenshot FILE   write a PNG of the last frame (window backend)\n"
            "  --log-file FILE     also write log lines to FILE\n"
@@ -97,6 +103,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             options.screenWidth = w;
             options.screenHeight = h;
+            options.screenGiven = true;
+        } else if (arg == "--seed") {
+            unsigned long long seed = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, seed) || seed > 0xFFFFFFFFull) {
+                error = fmt::format("--seed wants a whole number from 0 to 4294967295; got '{}'.", text);
+                return std::nullopt;
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--record") {
+            if (!value(options.recordFile)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotFile)) return std::nullopt;
         } else if (arg == "--log-file") {

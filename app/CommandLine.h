@@ -1,6 +1,7 @@
 #pragma once
 // The options of the jetline executable, parsed from argv. A wrong argument gives one clear
 // error line (and the caller exits with code 2); --help gives the usage text.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct CommandLine {
     std::string inputFile;
     int screenWidth = 540;
     int screenHeight = 960;
+    bool screenGiven = false;  // --screen was on the command line (it beats an input file's)
+    std::optional<std::uint32_t> seed;  // --seed: a reproducible run
+    std::string recordFile;             // --record: the run is written down as an input file
     std::string screenshotFile;
     std::string logFile;
     std::string scene;      // empty: the game scene

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,12 +17,14 @@
 #include "engine/core/Time.h"
 #include "engine/platform/DevPanel.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/flow/EndState.h"
 #include "game/flow/GameTypes.h"
 #include "packages/haptics/HapticBackendScope.h"
 #include "packages/haptics/SdlRumbleBackend.h"
@@ -52,21 +56,38 @@ private:
     int _token = 0;
 };
 
+// One frame of a window run; a recording keeps the step the frame really took.
+void Step(engine::Runtime& runtime, float realElapsed, engine::InputRecorder* recorder) {
+    if (recorder) recorder->RecordStep(engine::Time::FixedStep() > 0.0f ? engine::Time::FixedStep() : realElapsed);
+    runtime.Step(realElapsed);
+}
+
 bool Running(engine::Runtime& runtime, long long limit) {
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
 
-void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float step, long long limit) {
+// A run played in a window replays with each frame's own step, then the fixed one.
+void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float step, bool useFrameSteps,
+                 long long limit, engine::InputRecorder* recorder) {
+    const std::vector<float> frameSteps = useFrameSteps ? std::move(script.frameSteps) : std::vector<float>();
     engine::HeadlessPlatform headless(std::move(script));
+    headless.SetRecorder(recorder);
     runtime.SetPlatform(&headless);
-    engine::Time::SetFixedStep(step);
-    while (Running(runtime, limit)) runtime.Step(step);
+    while (Running(runtime, limit)) {
+        const auto frame = static_cast<std::size_t>(runtime.FramesRun());
+        const float dt = frame < frameSteps.size() ? frameSteps[frame] : step;
+        engine::Time::SetFixedStep(frame < frameSteps.size() ? 0.0f : step);
+        if (recorder) recorder->RecordStep(dt);
+        runtime.Step(dt);
+    }
     runtime.SetPlatform(nullptr);
+    engine::Log::Info(EndState::Line());
 }
 
 void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engine::InputScript script,
-                 const CommandLine& options, long long limit) {
+                 const CommandLine& options, long long limit, engine::InputRecorder* recorder) {
     window.SetInputScript(std::move(script));
+    window.SetRecorder(recorder);
     runtime.SetPlatform(&window);
     if (options.fixedDt) engine::Time::SetFixedStep(*options.fixedDt);
     if (options.devPanel) {
@@ -81,12 +102,13 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
     while (Running(runtime, limit)) {
         // A screenshot is taken of the frame after the request: ask before the last one.
         if (!shot.empty() && limit > 0 && runtime.FramesRun() == limit - 1) window.RequestScreenshot(shot);
-        runtime.Step(window.RealElapsed());
+        Step(runtime, window.RealElapsed(), recorder);
     }
     if (!shot.empty() && limit < 0) {
         window.RequestScreenshot(shot);
-        runtime.Step(window.RealElapsed());
+        Step(runtime, window.RealElapsed(), recorder);
     }
+    window.SetRecorder(nullptr);
     runtime.SetPlatform(nullptr);
 }
 
@@ -111,11 +133,28 @@ int GameApp::Run(const CommandLine& options) {
         script = std::move(*loaded);
     }
 
+    // The recording is opened before the run, so a path that cannot be written is a bad
+    // command line, not a run lost at its end.
+    std::optional<engine::InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        std::ofstream probe(options.recordFile, std::ios::binary | std::ios::trunc);
+        if (!probe) {
+            engine::Log::Error(fmt::format("Cannot write the recording {}; check the folder exists and is writable.",
+                                           options.recordFile));
+            return EXIT_BAD_INPUT;
+        }
+        recorder.emplace();
+    }
+
     if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
-    // Each launch draws differently (the freed characters' looks, their dances); tests seed
-    // the shared generator themselves.
-    engine::Random::InitState(static_cast<std::uint32_t>(
+    // Each launch draws differently (the freed characters' looks, their dances) unless the run
+    // is to be reproducible: a seed given, or one recorded (which picks its seed here and
+    // writes it down, so the replay draws alike).
+    std::optional<std::uint32_t> seed = options.seed ? options.seed : script.seed;
+    const std::uint32_t seedValue = seed.value_or(static_cast<std::uint32_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    if (recorder) seed = seedValue;
+    engine::Random::InitState(seedValue);
     GameTypes::Register();
     auto scenes = std::make_shared<engine::FileSceneSource>();
     if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;
@@ -124,7 +163,14 @@ int GameApp::Run(const CommandLine& options) {
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
     engine::Runtime runtime;
     if (options.dev) engine::Application::SetDevelopmentBuild(true);
-    engine::Input::SetScreenSize(options.screenWidth, options.screenHeight);
+    engine::Random::SetRunSeed(seed);
+    int screenWidth = options.screenWidth;
+    int screenHeight = options.screenHeight;
+    if (!options.screenGiven && script.screen) {
+        screenWidth = script.screen->width;
+        screenHeight = script.screen->height;
+    }
+    engine::Input::SetScreenSize(screenWidth, screenHeight);
     runtime.Scenes().SetSource(scenes);
 
     const std::string scene = options.scene.empty() ? DEFAULT_SCENE : options.scene;
@@ -136,8 +182,8 @@ int GameApp::Run(const CommandLine& options) {
     std::unique_ptr<engine::WindowPlatform> window;
     if (!options.headless) {
         engine::WindowOptions windowOptions;
-        windowOptions.width = options.screenWidth;
-        windowOptions.height = options.screenHeight;
+        windowOptions.width = screenWidth;
+        windowOptions.height = screenHeight;
         std::string error;
         window = engine::WindowPlatform::Create(windowOptions, error);
         if (!window) {
@@ -145,13 +191,26 @@ int GameApp::Run(const CommandLine& options) {
             engine::Log::Info(fmt::format("{} Running a short headless session of {} frames instead.", error, limit));
         }
     }
+    engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
+    float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     if (window) {
-        RunWindowed(runtime, *window, std::move(script), options, limit);
+        RunWindowed(runtime, *window, std::move(script), options, limit, recording);
+        recordedStep = options.fixedDt.value_or(0.0f);
     } else {
         if (!options.screenshotFile.empty()) {
             engine::Log::Error("--screenshot needs the window backend; no screenshot was written.");
         }
-        RunHeadless(runtime, std::move(script), options.fixedDt.value_or(DEFAULT_HEADLESS_STEP), limit);
+        const bool frameSteps = !options.fixedDt && !script.frameSteps.empty();
+        const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
+        if (!frameSteps) recordedStep = step;
+        RunHeadless(runtime, std::move(script), step, frameSteps, limit, recording);
+    }
+    if (recorder) {
+        std::string error;
+        if (!recorder->Save(options.recordFile, seedValue, screenWidth, screenHeight, recordedStep,
+                            runtime.FramesRun(), error)) {
+            engine::Log::Error(error);
+        }
     }
 
     // Preferences changed during the run are kept (the game saves its own progress itself).

@@ -26,6 +26,7 @@
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
 #include "tools/NewLevel.h"
+#include "tools/AutoplayCommands.h"
 
 namespace jetline {
 namespace {
@@ -271,6 +272,8 @@ const char* LevelTool::Usage() {
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] new [Level_NN]\n"
+           "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right\n"
+           "                     [--write-input FILE]\n"
            "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
            "  format   rewrites scene files in the form the game saves (default: every listed scene)\n"
@@ -281,6 +284,11 @@ const char* LevelTool::Usage() {
            "           rewrites the files in the saved form; running it again changes nothing\n"
            "  new      writes a level to start from (tiles, the finish line, the winning row past it)\n"
            "           under the lowest free number or the one given, and adds it to scenes.json\n"
+           "  play     plays LEVEL (a scene name, Level_03) headless with a strategy and prints\n"
+           "           'LEVEL STRATEGY: completed|failed|timeout at S s, C coins, G gates'\n"
+           "           (exit code 0 completed, 1 failed or timed out): idle taps start and lets go;\n"
+           "           middle, left, right hold at x = 0, -1, +1; --write-input FILE writes the\n"
+           "           plan as an input file for jetline --input\n"
            "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
@@ -290,6 +298,10 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (rest.size() >= 2 && rest[0] == "--assets") {
         root = rest[1];
         rest.erase(rest.begin(), rest.begin() + 2);
+    }
+    // Autoplay makes an engine of its own for every run.
+    if (!rest.empty() && rest[0] == "play") {
+        return AutoplayCommands::Play(root, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
     }
     if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap" &&
                          rest[0] != "spawn" && rest[0] != "new")) {

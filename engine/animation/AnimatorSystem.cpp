@@ -113,7 +113,8 @@ void AnimatorSystem::Run() {
         const auto& components = object.Components();
         for (std::size_t c = 0; c < components.size(); ++c) {
             Component& component = *components[c];
-            if (&component == animator || !ComponentLifecycle::IsStarted(component)) continue;
+            if (&component == animator || !ComponentLifecycle::Calls(component, Component::CALLS_ANIMATOR_MOVE)) continue;
+            if (!ComponentLifecycle::IsStarted(component)) continue;
             if (component.IsDestroyRequested() || !component.IsActiveAndEnabled()) continue;
             handled = ComponentLifecycle::AnimatorMove(component) || handled;
         }

@@ -13,11 +13,12 @@ void Component::OnAnimatorMove() { ComponentLifecycle::NoteAnimatorMoveUnhandled
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+void Component::RefreshActiveAndEnabled() { _activeAndEnabled = _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    RefreshActiveAndEnabled();
     if (enabled) {
         ComponentLifecycle::Enable(*this);
     } else {

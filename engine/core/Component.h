@@ -23,12 +23,16 @@
 //   OnDisable        whenever it stops being active and enabled (also before OnDestroy).
 //   OnDestroy        once, at the end of the frame in which Destroy was asked, while every
 //                    handle still resolves; the object is freed after all OnDestroy calls.
+// Only components whose type overrides Update, LateUpdate or OnAnimatorMove are called for it
+// (JETLINE_COMPONENT works it out; a type without the macro is called for all three).
 // A component waiting for destruction never starts or updates again. Changes to the update
 // list during a walk (components created or destroyed mid-frame) are deferred: a component
 // created during step 4 does not update in that frame.
 // An exception escaping a callback is caught at the boundary, logged and reported (Errors.h).
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -52,7 +56,8 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Kept current by every change of the enabled flag and of the object's activity.
+    bool IsActiveAndEnabled() const { return _activeAndEnabled; }
     bool HasStarted() const { return _started; }
 
     // The name scene files and logs know this type by.
@@ -61,6 +66,14 @@ public:
     virtual int ExecutionOrder() const { return 0; }
     // The serialised fields, declared once (see FieldVisitor).
     virtual void VisitFields(FieldVisitor&) {}
+
+    // The per-frame callbacks the frame walks in lists, as flags.
+    static constexpr std::uint8_t CALLS_UPDATE = 1;
+    static constexpr std::uint8_t CALLS_LATE_UPDATE = 2;
+    static constexpr std::uint8_t CALLS_ANIMATOR_MOVE = 4;
+    static constexpr std::uint8_t CALLS_ALL = CALLS_UPDATE | CALLS_LATE_UPDATE | CALLS_ANIMATOR_MOVE;
+    // Those this component's type overrides (JETLINE_COMPONENT answers it).
+    virtual std::uint8_t OverriddenCallbacks() const { return CALLS_ALL; }
 
     // Timed routines: member coroutines owned by this component and ended with it.
     // The routine runs at once up to its first suspension.
@@ -95,9 +108,13 @@ private:
     friend class ComponentLifecycle;
     friend class GameObject;
 
+    void RefreshActiveAndEnabled();
+
     std::shared_ptr<GameObject> _gameObject;
     std::uint64_t _creationOrder = 0;
+    std::uint8_t _callbacks = CALLS_ALL;
     bool _enabled = true;
+    bool _activeAndEnabled = false;
     bool _awoken = false;
     bool _started = false;
     bool _enabledNotified = false;  // OnEnable sent and not yet balanced by OnDisable
@@ -106,10 +123,23 @@ private:
 
 }  // namespace engine
 
-// Declares the type name a component is known by in files and logs.
-#define JETLINE_COMPONENT(TypeNameLiteral)                               \
-public:                                                                  \
-    static constexpr const char* TYPE_NAME = TypeNameLiteral;            \
-    const char* TypeName() const override { return TYPE_NAME; }          \
-                                                                         \
+// Declares the type name a component is known by in files and logs, and which per-frame
+// callbacks the type overrides: naming an inherited member gives a pointer of the class that
+// declares it, so a callback left to the base reads as the base's. A further derived type
+// without the macro of its own is called for everything.
+#define JETLINE_COMPONENT(TypeNameLiteral)                                                               \
+public:                                                                                                  \
+    static constexpr const char* TYPE_NAME = TypeNameLiteral;                                            \
+    const char* TypeName() const override { return TYPE_NAME; }                                          \
+    std::uint8_t OverriddenCallbacks() const override {                                                  \
+        using Self = std::remove_cv_t<std::remove_pointer_t<decltype(this)>>;                            \
+        using Base = ::engine::Component;                                                                \
+        if (typeid(*this) != typeid(Self)) return Base::CALLS_ALL;                                       \
+        return static_cast<std::uint8_t>(                                                                \
+            (std::is_same_v<decltype(&Self::Update), void (Base::*)()> ? 0 : Base::CALLS_UPDATE) |       \
+            (std::is_same_v<decltype(&Self::LateUpdate), void (Base::*)()> ? 0 : Base::CALLS_LATE_UPDATE) | \
+            (std::is_same_v<decltype(&Self::OnAnimatorMove), void (Base::*)()> ? 0                       \
+                                                                               : Base::CALLS_ANIMATOR_MOVE)); \
+    }                                                                                                    \
+                                                                                                         \
 private:

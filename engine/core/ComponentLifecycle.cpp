@@ -20,6 +20,7 @@ void Call(Component& c, const char* callback, Fn&& fn) {
 void ComponentLifecycle::Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order) {
     c._gameObject = std::move(owner);
     c._creationOrder = order;
+    c.RefreshActiveAndEnabled();
 }
 
 void ComponentLifecycle::Awake(Component& c) {

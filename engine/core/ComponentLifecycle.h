@@ -27,6 +27,9 @@ public:
     static void SetInStartQueue(Component& c, bool value) { c._inStartQueue = value; }
     static void Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order);
     static void SetCreationOrder(Component& c, std::uint64_t order) { c._creationOrder = order; }
+    // Read once, when the component joins the frame.
+    static void NoteCallbacks(Component& c) { c._callbacks = c.OverriddenCallbacks(); }
+    static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
 
 private:
     static inline bool _animatorMoveUnhandled = false;

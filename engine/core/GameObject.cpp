@@ -71,6 +71,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    for (auto& c : _components) c->RefreshActiveAndEnabled();
     // Template storage, objects being built (awoken together at the end) and dying objects
     // only track the flag.
     const bool live = !(_scene && _scene->IsPrototype()) && Runtime::Current() && !Runtime::Current()->IsBuilding() &&

@@ -3,6 +3,7 @@
 // and our own reduction to a range, so a seed gives the same draws on every platform and
 // standard library.
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -31,6 +32,15 @@ public:
     static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
     static float Value() { return Shared().Value01(); }
     static RandomGenerator& Shared();
+
+    // The seed a reproducible run was started with (--seed, or a recorded input file); unset
+    // in an ordinary run. Code that would seed from the clock derives its seed from this
+    // instead, so the run's draws follow from the seed alone. Cleared by each new Runtime.
+    static std::optional<std::uint32_t> RunSeed() { return _runSeed; }
+    static void SetRunSeed(std::optional<std::uint32_t> seed) { _runSeed = seed; }
+
+private:
+    static inline std::optional<std::uint32_t> _runSeed;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerSystem.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,28 @@ bool UpdatesBefore(const Component* a, const Component* b) {
     if (oa != ob) return oa < ob;
     return a->CreationOrder() < b->CreationOrder();
 }
+
+// A few newcomers go straight to their places in the reserved list; a scene's worth is sorted.
+constexpr std::size_t INSERT_ONE_BY_ONE = 64;
+
+void AddSorted(std::vector<Component*>& list, std::size_t sortedCount) {
+    const std::size_t added = list.size() - sortedCount;
+    if (added == 0) return;
+    if (added > INSERT_ONE_BY_ONE) {
+        std::stable_sort(list.begin(), list.end(), UpdatesBefore);
+        return;
+    }
+    for (std::size_t i = sortedCount; i < list.size(); ++i) {
+        Component* c = list[i];
+        auto at = std::upper_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), c, UpdatesBefore);
+        std::rotate(at, list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
+void EraseGone(std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Component* c) { return c->IsDestroyed(); }),
+               list.end());
+}
 }  // namespace
 
 Runtime::Runtime() {
@@ -31,11 +54,14 @@ Runtime::Runtime() {
     Time::Reset();
     Application::Reset();
     Input::Reset();
+    Random::SetRunSeed(std::nullopt);
     _scenes = std::make_unique<SceneManager>();
     _triggers = std::make_unique<TriggerSystem>();
     _eventSystem = std::make_unique<EventSystem>();
     AddPhaseHook(FramePhase::UI_EVENTS, [this] { _eventSystem->Process(); });
+    _components.reserve(1024);
     _updateList.reserve(1024);
+    _lateUpdateList.reserve(1024);
     _startQueue.reserve(256);
     _startingNow.reserve(256);
 }
@@ -119,8 +145,8 @@ void Runtime::Step(float realElapsed) {
     // 8. tweens
     RunHooks(FramePhase::TWEENS);
     // 9. late update
-    for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
-        Component& c = *_updateList[i];
+    for (std::size_t i = 0, n = _lateUpdateList.size(); i < n; ++i) {
+        Component& c = *_lateUpdateList[i];
         if (ComponentLifecycle::IsStarted(c) && !c.IsDestroyRequested() && c.IsActiveAndEnabled()) {
             ComponentLifecycle::LateUpdate(c);
         }
@@ -139,8 +165,8 @@ void Runtime::SetApplicationPaused(bool paused) {
     if (Application::IsPaused() == paused) return;
     Application::SetPaused(paused);
     MergePendingUpdates();
-    for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
-        Component& c = *_updateList[i];
+    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
+        Component& c = *_components[i];
         if (!c.IsDestroyRequested() && ComponentLifecycle::IsAwoken(c) && c.IsActiveAndEnabled()) {
             ComponentLifecycle::ApplicationPause(c, paused);
         }
@@ -149,6 +175,7 @@ void Runtime::SetApplicationPaused(bool paused) {
 
 void Runtime::OnComponentCreated(Component& component) {
     ComponentLifecycle::SetCreationOrder(component, _nextCreationOrder++);
+    ComponentLifecycle::NoteCallbacks(component);
     _pendingUpdates.push_back(&component);
     _triggers->OnComponentCreated(component);
     if (_buildDepth > 0) {
@@ -178,11 +205,17 @@ void Runtime::EndBuild() {
 
 void Runtime::MergePendingUpdates() {
     if (_pendingUpdates.empty()) return;
+    const std::size_t all = _components.size(), updates = _updateList.size(), lateUpdates = _lateUpdateList.size();
     for (Component* c : _pendingUpdates) {
-        if (!c->IsDestroyed()) _updateList.push_back(c);
+        if (c->IsDestroyed()) continue;
+        _components.push_back(c);
+        if (ComponentLifecycle::Calls(*c, Component::CALLS_UPDATE)) _updateList.push_back(c);
+        if (ComponentLifecycle::Calls(*c, Component::CALLS_LATE_UPDATE)) _lateUpdateList.push_back(c);
     }
     _pendingUpdates.clear();
-    std::stable_sort(_updateList.begin(), _updateList.end(), UpdatesBefore);
+    AddSorted(_components, all);
+    AddSorted(_updateList, updates);
+    AddSorted(_lateUpdateList, lateUpdates);
 }
 
 void Runtime::StartPending() {
@@ -261,12 +294,12 @@ void Runtime::ProcessDestroys() {
     }
     _freeList.clear();
     if (!_freedComponents.empty()) {
-        auto gone = [](const Component* c) { return c->IsDestroyed(); };
-        _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), gone), _updateList.end());
-        _pendingUpdates.erase(std::remove_if(_pendingUpdates.begin(), _pendingUpdates.end(), gone),
-                              _pendingUpdates.end());
-        _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(), gone), _startQueue.end());
-        _building.erase(std::remove_if(_building.begin(), _building.end(), gone), _building.end());
+        EraseGone(_components);
+        EraseGone(_updateList);
+        EraseGone(_lateUpdateList);
+        EraseGone(_pendingUpdates);
+        EraseGone(_startQueue);
+        EraseGone(_building);
         _freedComponents.clear();
     }
 }

@@ -83,6 +83,7 @@ public:
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
     std::size_t UpdateListSize() const { return _updateList.size(); }
+    std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
     void RunHooks(FramePhase phase);
@@ -105,7 +106,11 @@ private:
     std::unique_ptr<EventSystem> _eventSystem;
     Platform* _platform = nullptr;
 
-    std::vector<Component*> _updateList;      // sorted by (ExecutionOrder, creation order)
+    // Sorted by (ExecutionOrder, creation order): every live component (pause notifications),
+    // and those whose type overrides Update or LateUpdate.
+    std::vector<Component*> _components;
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;

@@ -74,21 +74,35 @@ void Transform::SetLocalScale(const glm::vec3& value) {
     MarkChanged();
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+void Transform::Recompute() const {
+    // The same products as a walk up the chain would make, so cached values are bit-for-bit
+    // what an uncached read gave.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (_parent) {
+        const glm::mat4& parentMatrix = _parent->LocalToWorldMatrix();
+        _localToWorld = parentMatrix * local;
+        _worldPosition = glm::vec3(parentMatrix * glm::vec4(_localPosition, 1.0f));
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _lossyScale = _parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _worldStale = false;
+    _inverseStale = true;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-glm::vec3 Transform::Position() const {
-    return _parent ? glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    Refresh();
+    if (_inverseStale) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseStale = false;
+    }
+    return _worldToLocal;
 }
-
-glm::quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
-
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
 void Transform::SetPosition(const glm::vec3& value) {
     _localPosition = _parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(value, 1.0f)) : value;
@@ -116,11 +130,14 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::MarkChanged() {
     _hasChanged = true;
+    _worldStale = true;
+    ++_worldVersion;
     for (Transform* child : _children) child->MarkChanged();
 }
 
 void Transform::DetachAll() {
     _parent = nullptr;
+    _worldStale = true;
     _children.clear();
 }
 

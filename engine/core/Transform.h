@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, with the parent and
 // children links of the hierarchy. Every game object owns exactly one; it lives and dies with it.
-// World values are computed from the parent chain on demand (trees here are shallow).
+// World values are cached: a change marks the transform and its subtree stale, and the next
+// world read recomputes them from the parent's cache, so a read of an unmoved object is a load.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -44,16 +46,28 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World values
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
-    glm::vec3 LossyScale() const;
+    const glm::vec3& Position() const {
+        Refresh();
+        return _worldPosition;
+    }
+    const glm::quat& Rotation() const {
+        Refresh();
+        return _worldRotation;
+    }
+    const glm::vec3& LossyScale() const {
+        Refresh();
+        return _lossyScale;
+    }
     void SetPosition(const glm::vec3& value);
     void SetRotation(const glm::quat& value);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const {
+        Refresh();
+        return _localToWorld;
+    }
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -63,12 +77,19 @@ public:
     // Set on every change of this transform or of an ancestor's; cleared by whoever reads it.
     bool HasChanged() const { return _hasChanged; }
     void SetHasChanged(bool value) { _hasChanged = value; }
+    // Counts changes of the world pose (this transform's or an ancestor's); a reader that keeps
+    // something derived from it (a trigger volume's bounds) compares it with the count it saw.
+    std::uint32_t WorldVersion() const { return _worldVersion; }
 
     // Engine use: drop every link without touching world values (teardown).
     void DetachAll();
 
 private:
     void MarkChanged();
+    void Refresh() const {
+        if (_worldStale) Recompute();
+    }
+    void Recompute() const;
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
@@ -79,6 +100,15 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
+    std::uint32_t _worldVersion = 0;
+    // The world cache; stale from any change of this transform or an ancestor until read.
+    mutable bool _worldStale = true;
+    mutable bool _inverseStale = true;
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
 };
 
 }  // namespace engine

@@ -13,7 +13,38 @@ bool Collider::Overlaps(const Collider& other) const {
     return WorldBounds().Intersects(other.WorldBounds());
 }
 
-void Collider::VisitFields(FieldVisitor& v) { v.Field("center", _center); }
+void Collider::VisitFields(FieldVisitor& v) {
+    v.Field("center", _center);
+    MarkShapeChanged();
+}
+
+bool Collider::RefreshWorldShape() {
+    const std::uint32_t version = GetTransform().WorldVersion();
+    if (!_shapeChanged && version == _seenWorldVersion) return false;
+    ComputeWorldShape();
+    _seenWorldVersion = version;
+    _shapeChanged = false;
+    return true;
+}
+
+// The same tests as Overlaps, on the refreshed shapes.
+bool Collider::CachedOverlaps(const Collider& other) const {
+    const SphereCollider* self = AsSphere();
+    const SphereCollider* sphere = other.AsSphere();
+    if (!self && sphere) return sphere->CachedOverlaps(*this);
+    if (!self) return _bounds.Intersects(other._bounds);
+    const glm::vec3 c = self->_worldCenter;
+    const float r = self->_worldRadius;
+    if (sphere) {
+        const float reach = r + sphere->_worldRadius;
+        const glm::vec3 d = c - sphere->_worldCenter;
+        return glm::dot(d, d) <= reach * reach;
+    }
+    const Bounds& b = other._bounds;
+    const glm::vec3 closest = glm::clamp(c, b.min, b.max);
+    const glm::vec3 d = c - closest;
+    return glm::dot(d, d) <= r * r;
+}
 
 Bounds BoxCollider::WorldBounds() const {
     // The box of the rotated, scaled volume: centre plus the absolute extents.
@@ -32,6 +63,13 @@ Bounds BoxCollider::WorldBounds() const {
 void BoxCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
     v.Field("size", _size);
+}
+
+void SphereCollider::ComputeWorldShape() {
+    _worldCenter = WorldCenter();
+    _worldRadius = WorldRadius();
+    const glm::vec3 r(_worldRadius);
+    _bounds = {_worldCenter - r, _worldCenter + r};
 }
 
 glm::vec3 SphereCollider::WorldCenter() const { return GetTransform().TransformPoint(_center); }

@@ -3,6 +3,10 @@
 // between volumes are reported to the components of each volume's own object
 // (OnTriggerEnter once when a pair starts to overlap, OnTriggerExit once when it stops).
 // Deactivating or disabling a volume drops its contacts without callbacks.
+// A volume keeps its world bounds from one frame to the next until its transform, centre,
+// size or radius changes, so the trigger system only re-bounds what moved.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -18,25 +22,53 @@ struct Bounds {
     }
 };
 
+class SphereCollider;
+
 class Collider : public Component {
 public:
     const glm::vec3& Center() const { return _center; }
-    void SetCenter(const glm::vec3& center) { _center = center; }
-    // World-space bounds of the volume.
+    void SetCenter(const glm::vec3& center) {
+        _center = center;
+        _shapeChanged = true;
+    }
+    // World-space bounds of the volume, computed now.
     virtual Bounds WorldBounds() const = 0;
-    // Precise overlap against another volume (the bounds already intersect).
+    // Precise overlap against another volume (the bounds already intersect), computed now.
     virtual bool Overlaps(const Collider& other) const;
     void VisitFields(FieldVisitor& v) override;
 
+    // Trigger system use: the world shape as last refreshed. Refresh recomputes it when the
+    // transform or the shape changed since, and says whether it did.
+    bool RefreshWorldShape();
+    const Bounds& CachedBounds() const { return _bounds; }
+    bool CachedOverlaps(const Collider& other) const;
+
 protected:
+    virtual void ComputeWorldShape() { _bounds = WorldBounds(); }
+    virtual const SphereCollider* AsSphere() const { return nullptr; }
+    // A field visitor may write the shape (loading, the developer panel).
+    void MarkShapeChanged() { _shapeChanged = true; }
+
     glm::vec3 _center{0.0f};
+    Bounds _bounds;
+
+private:
+    friend class TriggerSystem;
+    std::uint32_t _seenWorldVersion = 0;
+    bool _shapeChanged = true;
+    // Kept by the trigger system: in its axis list, and re-bounded in this frame's sweep.
+    bool _inSweep = false;
+    bool _movedThisSweep = false;
 };
 
 class BoxCollider final : public Collider {
     JETLINE_COMPONENT("BoxCollider")
 public:
     const glm::vec3& Size() const { return _size; }
-    void SetSize(const glm::vec3& size) { _size = size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        MarkShapeChanged();
+    }
     Bounds WorldBounds() const override;
     void VisitFields(FieldVisitor& v) override;
 
@@ -48,7 +80,10 @@ class SphereCollider final : public Collider {
     JETLINE_COMPONENT("SphereCollider")
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        MarkShapeChanged();
+    }
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
     Bounds WorldBounds() const override;
@@ -56,7 +91,13 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
+    friend class Collider;
+    void ComputeWorldShape() override;
+    const SphereCollider* AsSphere() const override { return this; }
+
     float _radius = 0.5f;
+    glm::vec3 _worldCenter{0.0f};
+    float _worldRadius = 0.0f;
 };
 
 }  // namespace engine

@@ -22,6 +22,12 @@ void TriggerSystem::OnComponentCreated(Component& component) {
 void TriggerSystem::OnComponentFreed(Component& component) {
     if (auto* collider = dynamic_cast<Collider*>(&component)) {
         _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), collider), _colliders.end());
+        if (collider->_inSweep) {
+            _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                          [&](const Entry& e) { return e.collider == collider; }),
+                           _entries.end());
+            collider->_inSweep = false;
+        }
     }
 }
 
@@ -44,20 +50,63 @@ void TriggerSystem::Notify(Collider& self, Collider& other, bool enter) {
     }
 }
 
-void TriggerSystem::Detect() {
-    _entries.clear();
+void TriggerSystem::RefreshEntries() {
+    // Volumes that start taking part join the list as moved ones, since they have no pairs yet;
+    // those that stop leave it, and their pairs go with them.
     for (Collider* c : _colliders) {
-        if (Live(c)) _entries.push_back({c, c->WorldBounds()});
+        const bool live = Live(c);
+        if (live == c->_inSweep) continue;
+        c->_inSweep = live;
+        if (live) {
+            c->RefreshWorldShape();
+            _entries.push_back({c, c->CachedBounds().min.z, c->CachedBounds().max.z});
+            c->_movedThisSweep = true;
+        }
     }
-    std::sort(_entries.begin(), _entries.end(),
-              [](const Entry& a, const Entry& b) { return a.bounds.min.z < b.bounds.min.z; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry e = _entries[i];
+        Collider* c = e.collider;
+        if (!c->_inSweep) continue;
+        if (c->RefreshWorldShape()) {
+            c->_movedThisSweep = true;
+            e.minZ = c->CachedBounds().min.z;
+            e.maxZ = c->CachedBounds().max.z;
+        }
+        _entries[kept++] = e;
+    }
+    _entries.resize(kept);
+    // Nearly sorted from the last frame: an insertion sort moves only what moved.
+    for (std::size_t i = 1; i < _entries.size(); ++i) {
+        const Entry e = _entries[i];
+        std::size_t j = i;
+        while (j > 0 && _entries[j - 1].minZ > e.minZ) {
+            _entries[j] = _entries[j - 1];
+            --j;
+        }
+        _entries[j] = e;
+    }
+}
+
+void TriggerSystem::Sweep() {
     _current.clear();
+    // Pairs of two unmoved volumes overlap as they did.
+    for (const Pair& p : _previous) {
+        const Collider* a = p.a.Get();
+        const Collider* b = p.b.Get();
+        if (a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep) _current.push_back(p);
+    }
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const Entry& a = _entries[i];
-        for (std::size_t j = i + 1; j < _entries.size() && _entries[j].bounds.min.z <= a.bounds.max.z; ++j) {
+        const bool aMoved = a.collider->_movedThisSweep;
+        for (std::size_t j = i + 1; j < _entries.size() && _entries[j].minZ <= a.maxZ; ++j) {
             const Entry& b = _entries[j];
+            if (!aMoved && !b.collider->_movedThisSweep) continue;
             if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
-            if (!a.bounds.Intersects(b.bounds) || !a.collider->Overlaps(*b.collider)) continue;
+            if (!a.collider->CachedBounds().Intersects(b.collider->CachedBounds()) ||
+                !a.collider->CachedOverlaps(*b.collider)) {
+                continue;
+            }
             Collider* first = a.collider;
             Collider* second = b.collider;
             if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
@@ -65,6 +114,12 @@ void TriggerSystem::Detect() {
         }
     }
     std::sort(_current.begin(), _current.end());
+    for (const Entry& e : _entries) e.collider->_movedThisSweep = false;
+}
+
+void TriggerSystem::Detect() {
+    RefreshEntries();
+    Sweep();
 
     // Exits: pairs that overlapped and no longer do, while both volumes still take part.
     // A volume that was deactivated, disabled or destroyed drops its contacts silently.

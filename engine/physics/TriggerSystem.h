@@ -1,7 +1,9 @@
 #pragma once
 // Finds which trigger volumes overlap, once per frame (step 3), and reports the pairs that
 // changed: first every exit, then every entry. Sort-and-sweep along z, the track's axis,
-// keeps long levels cheap. Buffers are reused, so a steady frame allocates nothing.
+// keeps long levels cheap: volumes that did not move keep their bounds and their place on the
+// axis list, only pairs with a moved volume are tested again, and a pair of two unmoved
+// volumes keeps the overlap it had. Buffers are reused, so a steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +27,7 @@ public:
 private:
     struct Entry {
         Collider* collider;
-        Bounds bounds;
+        float minZ, maxZ;
     };
     struct Pair {
         int idA, idB;  // idA < idB
@@ -35,6 +37,8 @@ private:
     };
     static bool Live(const Collider* c);
     void Notify(Collider& self, Collider& other, bool enter);
+    void RefreshEntries();
+    void Sweep();
 
     std::vector<Collider*> _colliders;
     std::vector<Entry> _entries;

@@ -7,7 +7,12 @@
 
 namespace engine {
 
-void ApplyInputEvent(Runtime& runtime, const InputEvent& event) {
+void ApplyInputEvent(Runtime& runtime, const InputEvent& event, InputRecorder* recorder) {
+    if (recorder) {
+        InputEvent recorded = event;
+        recorded.frame = Time::FrameCount();
+        recorder->Record(recorded);
+    }
     // Scripts give screen pixels from the top-left; the engine's pointer is bottom-left.
     const glm::vec2 position(event.x, static_cast<float>(Input::ScreenHeight()) - event.y);
     switch (event.type) {
@@ -21,7 +26,7 @@ void ApplyInputEvent(Runtime& runtime, const InputEvent& event) {
 }
 
 void HeadlessPlatform::PollEvents(Runtime& runtime) {
-    _script.ForFrame(Time::FrameCount(), [&](const InputEvent& e) { ApplyInputEvent(runtime, e); });
+    _script.ForFrame(Time::FrameCount(), [&](const InputEvent& e) { ApplyInputEvent(runtime, e, _recorder); });
 }
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 
 namespace engine {
 namespace {
+
+constexpr const char* EVENT_EXAMPLE = "{\"frame\": 30, \"type\": \"down\", \"x\": 200, \"y\": 400}";
+constexpr long long MAX_SEED = 0xFFFFFFFFLL;
+constexpr int MIN_SCREEN = 16;
+constexpr int MAX_SCREEN = 8192;
+
 std::optional<InputEvent::Type> TypeFromName(std::string_view name) {
     if (name == "down") return InputEvent::Type::DOWN;
     if (name == "move") return InputEvent::Type::MOVE;
@@ -18,30 +24,111 @@ std::optional<InputEvent::Type> TypeFromName(std::string_view name) {
     if (name == "quit") return InputEvent::Type::QUIT;
     return std::nullopt;
 }
+
+bool IsStep(const nlohmann::json& value, bool allowZero) {
+    if (!value.is_number()) return false;
+    const double seconds = value.get<double>();
+    return (allowZero ? seconds >= 0.0 : seconds > 0.0) && seconds <= 1.0;
+}
+
+// The run's settings of the object form; false with `error` set on the first bad member.
+bool ReadRunSettings(const nlohmann::json& doc, std::string_view sourceName, InputScript& script, std::string& error) {
+    auto fail = [&](std::string_view what) {
+        error = fmt::format("Input file {}: {}.", sourceName, what);
+        return false;
+    };
+    if (doc.contains("seed")) {
+        const auto& seed = doc["seed"];
+        if (!seed.is_number_integer() || (seed.is_number_unsigned() ? seed.get<unsigned long long>() > MAX_SEED
+                                                                      : seed.get<long long>() < 0)) {
+            return fail("\"seed\" must be a whole number from 0 to 4294967295");
+        }
+        script.seed = static_cast<std::uint32_t>(seed.get<unsigned long long>());
+    }
+    if (doc.contains("screen")) {
+        const auto& screen = doc["screen"];
+        auto side = [&](std::size_t i) {
+            return screen[i].is_number_integer() && screen[i].get<long long>() >= MIN_SCREEN &&
+                   screen[i].get<long long>() <= MAX_SCREEN;
+        };
+        if (!screen.is_array() || screen.size() != 2 || !side(0) || !side(1)) {
+            return fail("\"screen\" must be [width, height] in pixels, each from 16 to 8192");
+        }
+        script.screen = InputScript::Screen{screen[0].get<int>(), screen[1].get<int>()};
+    }
+    if (doc.contains("fixed_dt")) {
+        if (!IsStep(doc["fixed_dt"], false)) return fail("\"fixed_dt\" must be seconds above 0 and at most 1");
+        script.fixedDt = doc["fixed_dt"].get<float>();
+    }
+    if (doc.contains("frame_dt")) {
+        const auto& steps = doc["frame_dt"];
+        if (!steps.is_array()) return fail("\"frame_dt\" must be a list of seconds, one per frame");
+        script.frameSteps.reserve(steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (!IsStep(steps[i], true)) {
+                return fail(fmt::format("\"frame_dt\" entry {} must be seconds from 0 to 1", i));
+            }
+            script.frameSteps.push_back(steps[i].get<float>());
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
+const char* InputScript::TypeName(InputEvent::Type type) {
+    switch (type) {
+        case InputEvent::Type::DOWN: return "down";
+        case InputEvent::Type::MOVE: return "move";
+        case InputEvent::Type::UP: return "up";
+        case InputEvent::Type::PAUSE: return "pause";
+        case InputEvent::Type::RESUME: return "resume";
+        case InputEvent::Type::QUIT: return "quit";
+    }
+    return "quit";
+}
+
 void InputScript::Add(InputEvent event) {
-    // Stable by frame: events of one frame keep their file order.
+    // Scripts are mostly written in frame order: appending is the common case.
+    if (_events.empty() || _events.back().frame <= event.frame) {
+        _events.push_back(event);
+        return;
+    }
     auto at = std::upper_bound(_events.begin(), _events.end(), event.frame,
                                [](long long frame, const InputEvent& e) { return frame < e.frame; });
     _events.insert(at, event);
 }
 
+std::vector<InputEvent>::const_iterator InputScript::FirstOfFrame(long long frame) const {
+    return std::lower_bound(_events.begin(), _events.end(), frame,
+                            [](const InputEvent& e, long long f) { return e.frame < f; });
+}
+
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view sourceName, std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        error = fmt::format("Input file {} is not valid JSON; expected a list of events like "
-                            "{{\"frame\": 30, \"type\": \"down\", \"x\": 200, \"y\": 400}}.",
-                            sourceName);
-        return std::nullopt;
-    }
-    if (!doc.is_array()) {
-        error = fmt::format("Input file {} must hold a JSON list of events.", sourceName);
+        error = fmt::format("Input file {} is not valid JSON; expected a list of events like {}.", sourceName,
+                            EVENT_EXAMPLE);
         return std::nullopt;
     }
     InputScript script;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        const auto& entry = doc[i];
+    const nlohmann::json* list = &doc;
+    if (doc.is_object()) {
+        if (!doc.contains("events") || !doc["events"].is_array()) {
+            error = fmt::format("Input file {} must hold a JSON list of events, or an object whose \"events\" is one.",
+                                sourceName);
+            return std::nullopt;
+        }
+        if (!ReadRunSettings(doc, sourceName, script, error)) return std::nullopt;
+        list = &doc["events"];
+    } else if (!doc.is_array()) {
+        error = fmt::format("Input file {} must hold a JSON list of events.", sourceName);
+        return std::nullopt;
+    }
+    std::vector<InputEvent>& events = script._events;
+    events.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const auto& entry = (*list)[i];
         auto fail = [&](std::string_view what) {
             error = fmt::format("Input file {}, event {}: {}.", sourceName, i, what);
             return std::nullopt;
@@ -65,8 +152,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             event.x = entry["x"].get<float>();
             event.y = entry["y"].get<float>();
         }
-        script.Add(event);
+        events.push_back(event);
     }
+    // One sort for the whole file (a long file written out of order would otherwise cost an
+    // insertion per event); stable, so events of one frame keep their file order.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return script;
 }
 

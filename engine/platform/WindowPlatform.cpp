@@ -175,6 +175,7 @@ void WindowPlatform::UpdatePause(Runtime& runtime) {
     const bool paused = _focusLost || _minimized || _backgrounded;
     if (paused == _pauseApplied) return;
     _pauseApplied = paused;
+    Record(paused ? InputEvent::Type::PAUSE : InputEvent::Type::RESUME, 0, 0);
     runtime.SetApplicationPaused(paused);
 }
 
@@ -191,18 +192,38 @@ glm::vec2 WindowPlatform::PointerPosition(int windowX, int windowY) const {
     return {static_cast<float>(windowX) * sx, static_cast<float>(_drawableHeight) - static_cast<float>(windowY) * sy};
 }
 
+void WindowPlatform::Record(InputEvent::Type type, int windowX, int windowY) {
+    if (!_recorder) return;
+    // A replay gives drawable pixels from the top-left, as input files do.
+    const float sx = _windowWidth > 0 ? static_cast<float>(_drawableWidth) / static_cast<float>(_windowWidth) : 1.0f;
+    const float sy = _windowHeight > 0 ? static_cast<float>(_drawableHeight) / static_cast<float>(_windowHeight) : 1.0f;
+    _recorder->Record({Time::FrameCount(), type, static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy});
+}
+
 void WindowPlatform::HandleEvent(Runtime& runtime, const SDL_Event& event) {
     // What the panel takes (F1, a click on its window) never reaches the game.
     if (_devPanel && Application::IsDevelopmentBuild() && _devPanel->ProcessEvent(event)) return;
     switch (event.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+            Record(InputEvent::Type::QUIT, 0, 0);
+            Application::Quit();
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) Input::PointerPressed(PointerPosition(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                Record(InputEvent::Type::DOWN, event.button.x, event.button.y);
+                Input::PointerPressed(PointerPosition(event.button.x, event.button.y));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) Input::PointerReleased(PointerPosition(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                Record(InputEvent::Type::UP, event.button.x, event.button.y);
+                Input::PointerReleased(PointerPosition(event.button.x, event.button.y));
+            }
             break;
-        case SDL_MOUSEMOTION: Input::PointerMoved(PointerPosition(event.motion.x, event.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            Record(InputEvent::Type::MOVE, event.motion.x, event.motion.y);
+            Input::PointerMoved(PointerPosition(event.motion.x, event.motion.y));
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: _focusLost = true; break;
@@ -235,7 +256,7 @@ void WindowPlatform::PollEvents(Runtime& runtime) {
         _cursorShown = Application::CursorVisible();
         SDL_ShowCursor(_cursorShown ? SDL_ENABLE : SDL_DISABLE);
     }
-    _script.ForFrame(Time::FrameCount(), [&](const InputEvent& e) { ApplyInputEvent(runtime, e); });
+    _script.ForFrame(Time::FrameCount(), [&](const InputEvent& e) { ApplyInputEvent(runtime, e, _recorder); });
 }
 
 void WindowPlatform::Present(Runtime& runtime) {

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Platform.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowOptions.h"
 
@@ -46,6 +47,8 @@ public:
 
     // Replays scripted events by frame on top of the real ones (scripted rendered runs).
     void SetInputScript(InputScript script) { _script = std::move(script); }
+    // The player's events (and the scripted ones) are written down there too (nullptr: none).
+    void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
     // The next presented frame is written to `path` as a PNG before it is shown; a failure
     // is one error line and the run goes on.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
@@ -72,6 +75,8 @@ private:
     WindowPlatform() = default;
     bool Open(const WindowOptions& options, std::string& error);
     void HandleEvent(Runtime& runtime, const SDL_Event& event);
+    // Writes down one of the player's events for the recorder, if any.
+    void Record(InputEvent::Type type, int windowX, int windowY);
     void UpdatePause(Runtime& runtime);
     void RefreshDrawableSize();
     glm::vec2 PointerPosition(int windowX, int windowY) const;
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<FrameTimeReadout> _readout;
     std::unique_ptr<DevPanel> _devPanel;
     InputScript _script;
+    InputRecorder* _recorder = nullptr;
     std::optional<std::string> _screenshotPath;
 
     int _windowWidth = 0, _windowHeight = 0;

@@ -11,6 +11,16 @@
 
 namespace jetline {
 
+std::uint32_t LevelManager::ClockSeed(std::int32_t level) {
+    // A reproducible run's clock is its seed: the draws after a pick follow from the seed
+    // and the picked index, so a replay frees the same characters.
+    if (const auto seed = engine::Random::RunSeed()) {
+        engine::RandomGenerator mix(*seed ^ (static_cast<std::uint32_t>(level) * 0x9E3779B9u));
+        return mix.NextUInt();
+    }
+    return LocalClockSeed();
+}
+
 std::uint32_t LevelManager::LocalClockSeed() {
     // Local wall-clock time in ticks of 100 nanoseconds; its low 32 bits seed the generator.
     using namespace std::chrono;
@@ -31,8 +41,9 @@ std::string LevelManager::GetLevelName(std::int32_t level) {
         const std::int32_t minimum = Dependencies::LevelSettings()->MinimumReplayableLevel;
         const std::int32_t low = minimum < total ? minimum : 0;
         engine::Random::InitState(static_cast<std::uint32_t>(level));
+        const std::int32_t index = level;
         level = engine::Random::Range(low, total);
-        engine::Random::InitState(LocalClockSeed());
+        engine::Random::InitState(ClockSeed(index));
     }
     return SceneUtils::GetLevelName(level + 1);
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     engine::Routine OnLevelLoadedAsync();
+    // The seed the shared generator takes after a pick: the local clock, or under a run seed
+    // a value derived from it and the index.
+    static std::uint32_t ClockSeed(std::int32_t level);
     static std::uint32_t LocalClockSeed();
 
     int _sceneLoadedToken = 0;

@@ -52,6 +52,9 @@ TEST_F(JetlineRun, BadArgumentsAndInputFilesExitWithCodeTwoAndOneLine) {
         "--headless --frames 5 --input " + (dir / "bad.json").string(),
         "--headless --frames 5 --input " + (dir / "missing.json").string(),
         "--headless --frames 5 --scene NoSuchScene",
+        "--headless --seed -3",
+        "--headless --seed 4294967296",
+        "--headless --frames 5 --record /nonexistent/dir/rec.json",
     };
     for (const auto& args : cases) {
         auto run = Jetline(args);
@@ -85,6 +88,43 @@ TEST_F(JetlineRun, QuitEventInAnInputFileEndsTheRun) {
     std::ofstream(dir / "quit.json") << "[{\"frame\": 3, \"type\": \"quit\"}]";
     auto run = Jetline("--headless --input " + (dir / "quit.json").string() + " --data-dir " + dir.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// The "End state: ..." line of a run's output.
+std::string EndStateOf(const std::string& output) {
+    const auto at = output.rfind("[info] End state: ");
+    if (at == std::string::npos) return {};
+    return output.substr(at, output.find('\n', at) - at);
+}
+
+TEST_F(JetlineRun, RecordedRunReplaysToTheSameEndState) {
+    // A played level: hold, steer a little, let go and hold again, with a quit at the end.
+    std::ofstream(dir / "plan.json") << R"({"seed": 11, "events": [
+        {"frame": 5, "type": "down", "x": 270, "y": 700}, {"frame": 6, "type": "up", "x": 270, "y": 700},
+        {"frame": 8, "type": "down", "x": 270, "y": 700}, {"frame": 300, "type": "move", "x": 330, "y": 700},
+        {"frame": 500, "type": "up", "x": 330, "y": 700}, {"frame": 520, "type": "down", "x": 330, "y": 700},
+        {"frame": 1500, "type": "quit"}]})";
+    const auto record = dir / "rec.json";
+    auto played = Jetline("--headless --input " + (dir / "plan.json").string() + " --record " + record.string() +
+                          " --data-dir " + (dir / "a").string());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const std::string end = EndStateOf(played.output);
+    ASSERT_FALSE(end.empty()) << played.output;
+    EXPECT_EQ(end.find("coins 0,"), std::string::npos) << "the plan gathers coins: " << end;
+    for (const char* data : {"b", "c"}) {
+        auto replay = Jetline("--headless --input " + record.string() + " --data-dir " + (dir / data).string());
+        EXPECT_EQ(replay.exitCode, 0) << replay.output;
+        EXPECT_EQ(EndStateOf(replay.output), end);
+    }
+}
+
+TEST_F(JetlineRun, EveryHeadlessRunSaysWhereItEnded) {
+    auto plain = Jetline("--headless --frames 30 --data-dir " + dir.string());
+    EXPECT_NE(EndStateOf(plain.output).find("End state: level 0, coins 0, state MENU, digest "), std::string::npos)
+        << plain.output;
+    auto kit = Jetline("--headless --frames 3 --scene KitExamples --data-dir " + dir.string());
+    EXPECT_EQ(EndStateOf(kit.output), "[info] End state: level none, coins none, state none, digest none")
+        << kit.output;
 }
 
 TEST_F(JetlineRun, TwoRunsWithOneDataDirectoryKeepTheProgress) {

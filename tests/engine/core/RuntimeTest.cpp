@@ -1,6 +1,8 @@
 // The frame order, deferred destruction and activation, seen through recording components.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "common/Recorder.h"
 #include "common/SceneFixture.h"
 #include "engine/core/Dispatcher.h"
@@ -36,6 +38,28 @@ private:
 };
 
 class RuntimeTest : public testing_support::SceneFixture {};
+
+// Per-frame callback overrides in the shapes game code has them.
+class Still : public engine::Component {
+    JETLINE_COMPONENT("Still")
+};
+class LateOnly : public engine::Component {
+    JETLINE_COMPONENT("LateOnly")
+public:
+    EventLog* log = nullptr;
+
+protected:
+    void LateUpdate() override { log->push_back("late:LateUpdate"); }
+};
+// Takes its parent type's LateUpdate and adds an Update without declaring a name of its own.
+class LateOnlyWithUpdate : public LateOnly {
+protected:
+    void Update() override { log->push_back("late:Update"); }
+};
+// Declares its own name and inherits the only callback it has.
+class NamedLateOnly : public LateOnly {
+    JETLINE_COMPONENT("NamedLateOnly")
+};
 
 TEST_F(RuntimeTest, RunsOneFrameInOrderIncludingObjectsMadeAndDestroyedMidFrame) {
     auto* root = Make("A");
@@ -153,6 +177,78 @@ TEST_F(RuntimeTest, ActivationFollowsTheHierarchy) {
     child->SetActive(true);
     Frames(1);
     EXPECT_THAT(events, ElementsAre("child:OnDisable", "child:OnEnable", "child:Update", "child:LateUpdate"));
+}
+
+TEST_F(RuntimeTest, OnlyTypesThatOverrideACallbackAreWalkedForItAndInheritedOnesCount) {
+    struct Case {
+        const char* what;
+        std::function<engine::Component*(engine::GameObject&, EventLog&)> add;
+        std::size_t updates, lateUpdates;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Case> cases = {
+        {"nothing overridden", [](auto& o, auto&) { return o.template AddComponent<Still>(); }, 0, 0, {}},
+        {"late update only",
+         [](auto& o, auto& log) {
+             auto* c = o.template AddComponent<LateOnly>();
+             c->log = &log;
+             return c;
+         },
+         0, 1, {"late:LateUpdate"}},
+        {"derived type without a name of its own",
+         [](auto& o, auto& log) {
+             auto* c = o.template AddComponent<LateOnlyWithUpdate>();
+             c->log = &log;
+             return c;
+         },
+         1, 1, {"late:Update", "late:LateUpdate"}},
+        {"named derived type inheriting the callback",
+         [](auto& o, auto& log) {
+             auto* c = o.template AddComponent<NamedLateOnly>();
+             c->log = &log;
+             return c;
+         },
+         0, 1, {"late:LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* object = Make(c.what);
+        const std::size_t updates = runtime.UpdateListSize(), lateUpdates = runtime.LateUpdateListSize();
+        EventLog log;
+        c.add(*object, log);
+        Frames(1);
+        EXPECT_EQ(runtime.UpdateListSize() - updates, c.updates);
+        EXPECT_EQ(runtime.LateUpdateListSize() - lateUpdates, c.lateUpdates);
+        EXPECT_EQ(log, c.frame);
+        engine::GameObject::Destroy(object);
+        Frames(1);
+        EXPECT_EQ(runtime.UpdateListSize(), updates);
+        EXPECT_EQ(runtime.LateUpdateListSize(), lateUpdates);
+    }
+}
+
+// The flag is read inline, so every change that can flip it must set it at once, also for
+// components that are not awake (an inactive object's) and children of a switched parent.
+TEST_F(RuntimeTest, ActiveAndEnabledIsCurrentAfterEveryChange) {
+    auto* parent = Make("Parent");
+    auto* child = Make("Child", parent);
+    auto* own = child->AddComponent<Still>();
+    EXPECT_TRUE(own->IsActiveAndEnabled());
+    parent->SetActive(false);
+    EXPECT_FALSE(own->IsActiveAndEnabled());
+    auto* added = child->AddComponent<Still>();  // added while inactive: never woken
+    EXPECT_FALSE(added->IsActiveAndEnabled());
+    added->SetEnabled(false);
+    parent->SetActive(true);
+    EXPECT_TRUE(own->IsActiveAndEnabled());
+    EXPECT_FALSE(added->IsActiveAndEnabled());
+    added->SetEnabled(true);
+    EXPECT_TRUE(added->IsActiveAndEnabled());
+    child->GetTransform().SetParent(nullptr);
+    parent->SetActive(false);
+    EXPECT_TRUE(own->IsActiveAndEnabled());  // no longer under the switched parent
+    child->GetTransform().SetParent(&parent->GetTransform());
+    EXPECT_FALSE(own->IsActiveAndEnabled());
 }
 
 TEST_F(RuntimeTest, ComponentOfAnInactiveObjectWakesAndStartsOnFirstActivation) {

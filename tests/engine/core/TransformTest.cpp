@@ -1,3 +1,7 @@
+#include <functional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/string_cast.hpp>
 
@@ -65,6 +69,50 @@ TEST_F(TransformTest, ChangedFlagFollowsChangesOfTheObjectAndItsAncestors) {
     child.SetHasChanged(false);
     child.Position();  // reading changes nothing
     EXPECT_FALSE(child.HasChanged());
+}
+
+// World values read after every kind of change higher up the chain, each read once before the
+// change so a stale cache would show: the grandchild must always match the chain's product.
+TEST_F(TransformTest, WorldReadsFollowEveryChangeOfAnAncestor) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Transform& root, engine::Transform& middle, engine::Transform& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"root moved", [](auto& root, auto&, auto&) { root.SetLocalPosition({3, 0, 7}); }},
+        {"root turned", [](auto& root, auto&, auto&) { root.SetLocalEulerAngles({0, 90, 0}); }},
+        {"middle scaled", [](auto&, auto& middle, auto&) { middle.SetLocalScale({2, 3, 4}); }},
+        {"middle placed in world", [](auto&, auto& middle, auto&) { middle.SetPosition({-5, 1, 2}); }},
+        {"middle rotated in world",
+         [](auto&, auto& middle, auto&) { middle.SetRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0))); }},
+        {"middle moved under another parent, local pose kept",
+         [](auto&, auto& middle, auto& other) { middle.SetParent(&other, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& root = Make("Root")->GetTransform();
+        auto& middle = Make("Middle", &root.GetGameObject())->GetTransform();
+        auto& leaf = Make("Leaf", &middle.GetGameObject())->GetTransform();
+        auto& other = Make("Other")->GetTransform();
+        root.SetLocalPosition({1, 2, 3});
+        middle.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+        leaf.SetLocalPosition({0, 0, 2});
+        other.SetLocalPosition({0, 10, 0});
+        (void)leaf.Position(), (void)leaf.Rotation(), (void)leaf.LossyScale(), (void)leaf.WorldToLocalMatrix();
+
+        c.change(root, middle, other);
+
+        const engine::Transform* parent = leaf.Parent();
+        const glm::mat4 chain = parent->Parent()->LocalToWorldMatrix() *
+                                glm::translate(glm::mat4(1.0f), parent->LocalPosition()) *
+                                glm::mat4_cast(parent->LocalRotation()) * glm::scale(glm::mat4(1.0f), parent->LocalScale());
+        const glm::vec3 expected = glm::vec3(chain * glm::vec4(leaf.LocalPosition(), 1.0f));
+        ExpectNear(leaf.Position(), expected);
+        ExpectNear(glm::vec3(leaf.LocalToWorldMatrix()[3]), expected);
+        ExpectNear(leaf.InverseTransformPoint(expected), {0, 0, 0});
+        ExpectNear(leaf.Forward(), glm::normalize(glm::vec3(chain * glm::vec4(0, 0, 1, 0))));
+        ExpectNear(leaf.LossyScale(), parent->Parent()->LossyScale() * parent->LocalScale());
+    }
 }
 
 }  // namespace

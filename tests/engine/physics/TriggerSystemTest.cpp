@@ -5,6 +5,10 @@
 #include "common/SceneFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriggerSystem.h"
+#include "engine/scene/JsonFieldReader.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
 
 using testing::ElementsAre;
 using testing_support::Recorder;
@@ -102,6 +106,69 @@ TEST_F(TriggerSystemTest, ObjectDestroyedInsideAnEnterCallbackGetsNoFurtherCalls
     Frames(3);
     EXPECT_EQ(std::count(events.begin(), events.end(), "pickup:Exit(runner)"), 0);
     EXPECT_EQ(runtime.Triggers().ContactCount(), 0u);
+}
+
+// A volume whose object stands still but whose shape changes (a jet stretching its box, a
+// pickup growing) must be re-bounded: each setter and a field write counts as a move.
+TEST_F(TriggerSystemTest, ShapeChangesOfAStillVolumeEnterAndExit) {
+    struct Case {
+        const char* what;
+        bool sphere;
+        std::function<void(engine::Collider&, bool reach)> reshape;
+    };
+    const std::vector<Case> cases = {
+        {"box size", false,
+         [](engine::Collider& c, bool reach) {
+             static_cast<engine::BoxCollider&>(c).SetSize(reach ? glm::vec3(1, 1, 7) : glm::vec3(1));
+         }},
+        {"centre", false, [](engine::Collider& c, bool reach) { c.SetCenter(reach ? glm::vec3(0, 0, 3) : glm::vec3(0)); }},
+        {"sphere radius", true,
+         [](engine::Collider& c, bool reach) { static_cast<engine::SphereCollider&>(c).SetRadius(reach ? 3.5f : 0.5f); }},
+        {"field write", false,
+         [](engine::Collider& c, bool reach) {
+             const nlohmann::ordered_json fields = {{"center", {0, 0, reach ? 3 : 0}}};
+             engine::JsonFieldReader reader(
+                 fields, [](const nlohmann::ordered_json&) { return nullptr; },
+                 [](const nlohmann::ordered_json&) { return std::shared_ptr<engine::Asset>(); });
+             c.VisitFields(reader);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        auto* jet = Volume("jet", {0, 0, 100}, c.sphere);
+        Volume("block", {0, 0, 103.5f});
+        Frames(2);
+        auto& volume = *jet->GetComponent<engine::Collider>();
+        c.reshape(volume, true);
+        Frames(2);
+        c.reshape(volume, false);
+        Frames(2);
+        EXPECT_THAT(Contacts(), ElementsAre("jet:Enter(block)", "block:Enter(jet)", "jet:Exit(block)",
+                                            "block:Exit(jet)"));
+        engine::GameObject::Destroy(jet);
+        engine::GameObject::Destroy(engine::GameObject::Find("block"));
+        Frames(1);
+    }
+}
+
+// Many still volumes and one mover: contacts between still ones hold frame after frame, and
+// the mover meets each in turn, whatever order the axis list had them in.
+TEST_F(TriggerSystemTest, StillPairsKeepTheirContactWhileAMoverPassesThem) {
+    Volume("left", {-0.3f, 0, 10});
+    Volume("right", {0.3f, 0, 10});  // overlaps left, neither moves
+    auto* runner = Volume("runner", {0, 5, 0});
+    Frames(1);
+    EXPECT_THAT(Contacts(), ElementsAre("left:Enter(right)", "right:Enter(left)"));
+    events.clear();
+    for (int z = 0; z <= 20; ++z) {
+        runner->GetTransform().SetPosition({0, 0, static_cast<float>(z)});
+        Frames(1);
+    }
+    EXPECT_THAT(Contacts(), ElementsAre("left:Enter(runner)", "runner:Enter(left)", "right:Enter(runner)",
+                                        "runner:Enter(right)", "left:Exit(runner)", "runner:Exit(left)",
+                                        "right:Exit(runner)", "runner:Exit(right)"));
+    EXPECT_EQ(runtime.Triggers().ContactCount(), 1u);
 }
 
 }  // namespace

@@ -89,6 +89,22 @@ TEST_F(LevelManagerTest, ReplayPickReseedsTheSharedGeneratorFromTheClock) {
     EXPECT_NE(afterPick, seededByIndex) << "later draws must not follow from the level index";
 }
 
+TEST_F(LevelManagerTest, UnderARunSeedTheDrawsAfterAPickFollowFromTheSeedAndTheIndex) {
+    Build(20);
+    auto drawsAfterPick = [&](std::uint32_t seed, int index) {
+        engine::Random::SetRunSeed(seed);
+        levelsManager->GetLevelName(index);
+        std::vector<int> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(engine::Random::Range(0, 1 << 30));
+        return draws;
+    };
+    const auto first = drawsAfterPick(7, 25);
+    EXPECT_EQ(drawsAfterPick(7, 25), first) << "a replay draws alike";
+    EXPECT_NE(drawsAfterPick(8, 25), first) << "another seed, other draws";
+    EXPECT_NE(drawsAfterPick(7, 26), first) << "each replayed index draws its own";
+    engine::Random::SetRunSeed(std::nullopt);
+}
+
 TEST_F(LevelManagerTest, DebugLevelOnlyInDevelopmentBuilds) {
     Build(20);
     Dependencies::SceneSettings()->UseDebugLevel = true;

@@ -1,0 +1,126 @@
+// The frame cost of a long level as it is played: the level of bench/common/BigLevel.h at 1x,
+// 2x and 4x its counts, the runner held down with a gentle sine steering, followers at its
+// side, 3,600 frames headless at a fixed step. Reports per scale the mean CPU time of a frame
+// over frames 61 to 3,600, the heap allocations per frame there (mean, worst frame, frames
+// with any) and, on the 4x run, what each obstacle, gate or coin beyond the 1x level adds
+// to a frame: (t4x - t1x) / (3 x 150).
+// Run one scale under perf: BigLevelBench --benchmark_filter=BigLevel/4
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench/common/AllocationCounter.h"
+#include "bench/common/BigLevel.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Resources.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameTypes.h"
+#include "game/gameplay/Player.h"
+
+namespace {
+
+constexpr int FRAMES = 3600;
+constexpr int SETTLE_FRAMES = 60;  // level start: not held to the steady figures
+constexpr int FOLLOWERS = 8;
+constexpr float STEP = 1.0f / 60.0f;
+
+std::map<int, double> g_microsecondsPerFrame;
+
+struct Run {
+    double microsecondsPerFrame = 0.0;
+    double allocationsPerFrame = 0.0;
+    long long worstAllocations = 0;
+    long long framesAllocating = 0;
+    double followers = 0.0;
+    double runnerZ = 0.0;
+};
+
+Run PlayBigLevel(int scale) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("jetline-bench-big-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
+    std::filesystem::remove_all(dir);
+    engine::PersistentData::SetPath(dir.string());
+    engine::Log::SetStderrEnabled(false);
+    jetline::GameTypes::Register();
+    Run run;
+    {
+        engine::Runtime runtime;
+        engine::HeadlessPlatform platform;
+        runtime.SetPlatform(&platform);
+        auto source = std::make_shared<bench_support::BigLevelSource>(scale);
+        source->Load(engine::Resources::Root());
+        runtime.Scenes().SetSource(source);
+        engine::Time::SetFixedStep(STEP);
+        engine::SceneManager::LoadScene("GameScene");
+        runtime.Scenes().ProcessLoads();
+        for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // the level scene loads
+        jetline::Dependencies::GameManager()->StartGame();
+        for (int i = 0; i < FOLLOWERS; ++i) jetline::Dependencies::Player()->AddPeople();
+        const long long first = engine::Time::FrameCount() + 1;
+        const float cx = 270.0f, cy = 600.0f;
+        platform.Script().Add({first, engine::InputEvent::Type::DOWN, cx, cy});
+        for (int f = 1; f < FRAMES; ++f) {
+            const float x = cx + 40.0f * std::sin(static_cast<float>(f) * STEP * 1.5f);
+            platform.Script().Add({first + f, engine::InputEvent::Type::MOVE, x, cy});
+        }
+        std::chrono::steady_clock::duration busy{};
+        long long allocations = 0;
+        for (int frame = 1; frame <= FRAMES; ++frame) {
+            const long long before = bench_support::Allocations();
+            const auto start = std::chrono::steady_clock::now();
+            runtime.Step(0.0f);
+            const auto spent = std::chrono::steady_clock::now() - start;
+            const long long made = bench_support::Allocations() - before;
+            if (frame <= SETTLE_FRAMES) continue;
+            busy += spent;
+            allocations += made;
+            run.worstAllocations = std::max(run.worstAllocations, made);
+            if (made > 0) ++run.framesAllocating;
+        }
+        const double frames = FRAMES - SETTLE_FRAMES;
+        run.microsecondsPerFrame = std::chrono::duration<double, std::micro>(busy).count() / frames;
+        run.allocationsPerFrame = static_cast<double>(allocations) / frames;
+        if (auto* player = jetline::Dependencies::Player()) {
+            run.followers = static_cast<double>(player->Bots().size());
+            run.runnerZ = player->GetTransform().Position().z;
+        }
+    }
+    engine::Log::SetStderrEnabled(true);
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+void BM_BigLevel(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Run run;
+    for (auto _ : state) {
+        run = PlayBigLevel(scale);
+        state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
+    }
+    g_microsecondsPerFrame[scale] = run.microsecondsPerFrame;
+    state.counters["us_per_frame"] = run.microsecondsPerFrame;
+    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    state.counters["allocs_worst_frame"] = static_cast<double>(run.worstAllocations);
+    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
+    state.counters["followers_at_end"] = run.followers;
+    state.counters["runner_z_at_end"] = run.runnerZ;
+    if (scale == 4 && g_microsecondsPerFrame.count(1)) {
+        const double extra = 3.0 * bench_support::BIG_LEVEL_OBJECTS;
+        state.counters["ns_per_extra_object"] = (run.microsecondsPerFrame - g_microsecondsPerFrame[1]) * 1000.0 / extra;
+    }
+}
+// One playthrough per scale; the reported time is the mean frame over frames 61 to 3,600.
+BENCHMARK(BM_BigLevel)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
