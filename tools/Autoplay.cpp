@@ -160,6 +160,7 @@ bool Autoplay::Play(const Plan& plan, PlayResult& result, std::string& error, en
     result.gates = TakenGates(gates);
     if (Player* player = Dependencies::Player()) result.reachedZ = player->GetTransform().Position().z;
     result.tiles = static_cast<int>(driver.Tiles().size());
+    result.lastTile = static_cast<int>(driver.CurrentTile());
     runtime.SetPlatform(nullptr);
     if (recorder) {
         // A plan ends with a quit on its last frame, so its replay stops where it ended.

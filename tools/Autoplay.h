@@ -25,6 +25,7 @@ struct PlayResult {
     int gates = 0;          // gates taken
     float reachedZ = 0.0f;  // how far down the track the runner came
     int tiles = 0;          // tiles of the level's track
+    int lastTile = 0;       // the last tile the finger steered for: later lanes played no part
 
     static const char* OutcomeName(Outcome outcome);
 };

@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/InputRecorder.h"
 #include "tools/Autoplay.h"
+#include "tools/LevelBalance.h"
 #include "tools/LevelTool.h"
+#include "tools/PlanSearch.h"
 
 namespace jetline {
 namespace {
@@ -40,22 +42,8 @@ private:
     int _token;
 };
 
-constexpr std::string_view STRATEGIES[] = {"idle", "middle", "left", "right", "search"};
-
-// The fixed plans; nullopt for "search", which makes its own.
-std::optional<Plan> FixedPlan(std::string_view strategy) {
-    Plan plan;
-    if (strategy == "idle") {
-        plan.idle = true;
-    } else if (strategy == "left") {
-        plan.defaultLane = -1.0f;
-    } else if (strategy == "right") {
-        plan.defaultLane = 1.0f;
-    } else if (strategy != "middle") {
-        return std::nullopt;
-    }
-    return plan;
-}
+constexpr std::string_view SEARCH = "search";
+constexpr std::string_view STRATEGIES[] = {"idle", "middle", "left", "right", SEARCH};
 
 std::string OutcomeLine(const std::string& level, std::string_view strategy, const PlayResult& result) {
     return fmt::format("{} {}: {} at {:.1f} s, {} coins, {} gates", level, strategy,
@@ -87,11 +75,6 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         err << "play wants LEVEL --strategy idle|middle|left|right|search [--write-input FILE].\n";
         return LevelTool::EXIT_USAGE;
     }
-    const std::optional<Plan> plan = FixedPlan(strategy);
-    if (!plan) {
-        err << "play: the search strategy is not available yet.\n";
-        return LevelTool::EXIT_USAGE;
-    }
 
     if (!inputFile.empty() && !std::ofstream(inputFile, std::ios::trunc)) {
         err << fmt::format("Cannot write the plan {}; check the folder exists and is writable.\n", inputFile);
@@ -104,9 +87,19 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         err << error << '\n';
         return LevelTool::EXIT_USAGE;
     }
-    engine::InputRecorder recorder;
+    std::optional<Plan> plan = Plan::ForStrategy(strategy);
     PlayResult result;
-    if (!autoplay.Play(*plan, result, error, inputFile.empty() ? nullptr : &recorder)) {
+    if (!plan) {
+        PlanSearch search(autoplay);
+        plan.emplace();
+        if (!search.Run(*plan, result, error)) {
+            err << error << '\n';
+            return LevelTool::EXIT_USAGE;
+        }
+    }
+    engine::InputRecorder recorder;
+    if ((!inputFile.empty() || strategy != SEARCH) &&
+        !autoplay.Play(*plan, result, error, inputFile.empty() ? nullptr : &recorder)) {
         err << error << '\n';
         return LevelTool::EXIT_USAGE;
     }
@@ -119,6 +112,18 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
         return LevelTool::EXIT_USAGE;
     }
     return result.outcome == PlayResult::Outcome::COMPLETED ? LevelTool::EXIT_OK : LevelTool::EXIT_PROBLEMS;
+}
+
+int AutoplayCommands::Balance(const std::string& assetsRoot, const std::vector<std::string>& args,
+                              std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << fmt::format("balance takes no arguments; got '{}'.\n", args.front());
+        return LevelTool::EXIT_USAGE;
+    }
+    QuietLog log;
+    const int code = LevelBalance::Run(assetsRoot, out, err);
+    for (const auto& line : log.errors) err << line << '\n';
+    return code;
 }
 
 }  // namespace jetline

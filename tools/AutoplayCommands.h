@@ -13,6 +13,9 @@ public:
     // args after "play": LEVEL --strategy idle|middle|left|right|search [--write-input FILE]
     static int Play(const std::string& assetsRoot, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err);
+    // args after "balance": none.
+    static int Balance(const std::string& assetsRoot, const std::vector<std::string>& args, std::ostream& out,
+                       std::ostream& err);
 };
 
 }  // namespace jetline

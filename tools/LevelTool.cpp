@@ -272,8 +272,9 @@ const char* LevelTool::Usage() {
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] new [Level_NN]\n"
-           "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right\n"
+           "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right|search\n"
            "                     [--write-input FILE]\n"
+           "       jetline-level [--assets DIR] balance\n"
            "  check    loads every scene of the scene list, every template, settings file and sprite\n"
            "           as the game does; prints one line per problem (exit code 1 if any)\n"
            "  format   rewrites scene files in the form the game saves (default: every listed scene)\n"
@@ -287,8 +288,14 @@ const char* LevelTool::Usage() {
            "  play     plays LEVEL (a scene name, Level_03) headless with a strategy and prints\n"
            "           'LEVEL STRATEGY: completed|failed|timeout at S s, C coins, G gates'\n"
            "           (exit code 0 completed, 1 failed or timed out): idle taps start and lets go;\n"
-           "           middle, left, right hold at x = 0, -1, +1; --write-input FILE writes the\n"
-           "           plan as an input file for jetline --input\n"
+           "           middle, left, right hold at x = 0, -1, +1; search plays the level up to\n"
+           "           600 times, choosing a lane (x = -1, 0, +1) per tile, for a winning plan\n"
+           "           with the most coins it finds (the same plan every time); --write-input\n"
+           "           FILE writes the plan as an input file for jetline --input\n"
+           "  balance  plays every level with every strategy: a table (outcome, time, coins)\n"
+           "           and a summary; exit code 1 when a level cannot be won by any plan, when\n"
+           "           middle wins from Level_03 on, or when the best plan's coins do not rise\n"
+           "           from each level to the next\n"
            "  SCENE_PATH is relative to the assets folder (scenes/Level_01.scene)\n";
 }
 
@@ -302,6 +309,9 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
     // Autoplay makes an engine of its own for every run.
     if (!rest.empty() && rest[0] == "play") {
         return AutoplayCommands::Play(root, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
+    }
+    if (!rest.empty() && rest[0] == "balance") {
+        return AutoplayCommands::Balance(root, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
     }
     if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap" &&
                          rest[0] != "spawn" && rest[0] != "new")) {

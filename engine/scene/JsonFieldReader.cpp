@@ -58,8 +58,13 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
 
 void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
     if (auto* v = Take(name)) {
-        if (v->is_number_integer() && v->get<long long>() >= INT32_MIN && v->get<long long>() <= INT32_MAX) {
-            value = static_cast<std::int32_t>(v->get<long long>());
+        // Unsigned numbers are read as such: a huge one must not wrap round into the range.
+        const bool fits = v->is_number_unsigned()   ? v->get<std::uint64_t>() <= INT32_MAX
+                          : v->is_number_integer() ? v->get<std::int64_t>() >= INT32_MIN &&
+                                                         v->get<std::int64_t>() <= INT32_MAX
+                                                   : false;
+        if (fits) {
+            value = static_cast<std::int32_t>(v->get<std::int64_t>());
         } else {
             Fail(name, "expected a whole number (32-bit)");
         }

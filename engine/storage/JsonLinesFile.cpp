@@ -1,9 +1,13 @@
 #include "engine/storage/JsonLinesFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -29,16 +33,25 @@ bool JsonLinesFile::Append(std::string_view fileName, const nlohmann::ordered_js
     nlohmann::ordered_json record = {{"time", Now()}};
     for (const auto& [key, value] : fields.items()) record[key] = value;
     const std::string path = PathOf(fileName);
-    std::ofstream out;
-    if (!PersistentData::Path().empty()) out.open(path, std::ios::app | std::ios::binary);
-    if (out) out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (out) return true;
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    bool refused = false;
+    bool written = false;
+    if (!PersistentData::Path().empty()) {
+        // Never through a link, and never into a FIFO or a device: either could carry the
+        // records anywhere or stall the frame (non-blocking, so a FIFO's open returns at once).
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat info {};
+        refused = fd < 0 ? (errno == ELOOP || errno == ENXIO) : ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+        // One write of the whole line: appends from two copies of the game never interleave.
+        if (fd >= 0 && !refused) written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (fd >= 0) ::close(fd);
+    }
+    if (written) return true;
     // A service log that cannot be written must not flood the log, one line per file is enough.
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(fileName)).second) {
-        Log::Error(fmt::format("Cannot append to {}; its records are dropped. Check the data directory is writable.",
-                               path));
+        Log::Error(refused ? fmt::format(fmt::runtime(NOT_REGULAR_ERROR), path)
+                           : fmt::format(fmt::runtime(APPEND_ERROR), path));
     }
     return false;
 }

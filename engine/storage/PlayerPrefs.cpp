@@ -1,20 +1,26 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <filesystem>
+#include <chrono>
+#include <cstdint>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DamagedFile.h"
 #include "engine/storage/PersistentData.h"
 
 namespace engine {
 namespace {
 
+// Preferences are a handful of values; anything far larger is not a preferences file.
+constexpr std::size_t MAX_BYTES = 64 * 1024;
+constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
+
 struct Store {
     bool loaded = false;
-    bool damaged = false;
+    DamagedFile damaged;
     bool dirty = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
 };
@@ -32,12 +38,14 @@ Store& Loaded() {
     store.loaded = true;
     store.values = nlohmann::ordered_json::object();
     if (PersistentData::Path().empty()) return store;
+    // Temporary files of runs killed mid-save; newer ones may be a running copy's.
+    AtomicFile::RemoveStaleTemporaries(FilePath(), STALE_TEMPORARY_AGE);
     bool missing = false;
-    auto text = AtomicFile::Read(FilePath(), &missing);
+    auto text = AtomicFile::Read(FilePath(), &missing, MAX_BYTES);
     if (missing) return store;
     auto parsed = text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
     if (!text || parsed.is_discarded() || !parsed.is_object()) {
-        store.damaged = true;
+        store.damaged.Mark(FilePath());
         Log::Error(fmt::format("Preferences file {} is damaged; starting with empty preferences.", FilePath()));
         return store;
     }
@@ -61,7 +69,12 @@ void Set(std::string_view key, nlohmann::ordered_json value) {
 int PlayerPrefs::GetInt(std::string_view key, int fallback) {
     auto* v = Find(key);
     if (!v || !v->is_number_integer()) return fallback;
-    const long long raw = v->get<long long>();
+    // Read unsigned values as such: a huge one must not wrap round to a small negative number.
+    if (v->is_number_unsigned()) {
+        const auto raw = v->get<std::uint64_t>();
+        return raw > static_cast<std::uint64_t>(INT32_MAX) ? fallback : static_cast<int>(raw);
+    }
+    const auto raw = v->get<std::int64_t>();
     return raw < INT32_MIN || raw > INT32_MAX ? fallback : static_cast<int>(raw);
 }
 
@@ -92,14 +105,14 @@ bool PlayerPrefs::HasUnsavedChanges() { return TheStore().dirty; }
 bool PlayerPrefs::Save() {
     Store& store = Loaded();
     if (PersistentData::Path().empty()) return false;
-    std::error_code ec;
-    if (store.damaged) {
-        // Keep what could not be read beside the new file, so nothing is lost unseen.
-        std::filesystem::copy_file(FilePath(), FilePath() + ".damaged",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        store.damaged = false;
-    }
+    // Keep what could not be read beside the new file, so nothing is lost unseen; should that
+    // fail, the preferences are saved all the same.
     std::string error;
+    if (!store.damaged.SetAside(error)) {
+        Log::Error(fmt::format("Could not keep the damaged preferences file {} aside ({}); this save replaces it.",
+                               FilePath(), error));
+    }
+    error.clear();
     if (!AtomicFile::Write(FilePath(), store.values.dump(2) + "\n", error)) {
         Log::Error(fmt::format("Preferences were not saved: {}.", error));
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The key-value preference store: integer, float and text values by key, kept in
 // "prefs.json" in the data directory. Changes live in memory until Save, which replaces the
-// file atomically. A damaged file is reported in one line and read as empty (it is kept as
-// prefs.json.damaged before the next save replaces it). Process-wide.
+// file atomically. A damaged file (not JSON, not a regular file, over 64 KB) is reported in one
+// line and read as empty; the next save moves it aside (prefs.json.damaged, then .damaged.1,
+// ...) before it writes. Process-wide.
 #include <string>
 #include <string_view>
 

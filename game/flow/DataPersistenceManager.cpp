@@ -10,15 +10,20 @@
 namespace jetline {
 
 void DataPersistenceManager::Start() {
-    const std::string directory = (std::filesystem::path(engine::PersistentData::Path()) / DIRECTORY).string();
-    _gameDataHandler.emplace(directory, FILE_NAME);
+    // Without a data directory (already reported by PersistentData) nothing is read or written
+    // anywhere, least of all beside the working directory; the game plays as a new one.
+    if (const std::string& dataPath = engine::PersistentData::Path(); !dataPath.empty()) {
+        const std::string directory = (std::filesystem::path(dataPath) / DIRECTORY).string();
+        _gameDataHandler.emplace(directory, FILE_NAME);
+        _gameDataHandler->RemoveStaleTemporaries();
+    }
     _isInitialized = true;
     LoadGame();
     if (Dependencies::GameSettings()->AutoSave) StartRoutine(AutoSave());
 }
 
 void DataPersistenceManager::LoadGame() {
-    auto record = _gameDataHandler->Load<GameData>();
+    auto record = _gameDataHandler ? _gameDataHandler->Load<GameData>() : std::nullopt;
     if (!record) {
         NewGame();
         return;

@@ -16,10 +16,11 @@ FileDataHandler::FileDataHandler(std::string dirPath, std::string fileName)
 
 std::optional<nlohmann::ordered_json> FileDataHandler::ReadDocument() {
     bool missing = false;
-    auto text = engine::AtomicFile::Read(_fullPath, &missing);
+    std::string why;
+    auto text = engine::AtomicFile::Read(_fullPath, &missing, MAX_BYTES, &why);
     if (missing) return std::nullopt;
     if (!text) {
-        ReportDamaged("IOException: the file could not be read");
+        ReportDamaged("IOException: the file could not be read: " + why);
         return std::nullopt;
     }
     std::string_view body(*text);
@@ -34,11 +35,26 @@ std::optional<nlohmann::ordered_json> FileDataHandler::ReadDocument() {
 }
 
 void FileDataHandler::ReportDamaged(const std::string& description) {
-    _damagedOnDisk = true;
+    _damaged.Mark(_fullPath);
     engine::Log::Error(fmt::format("{}{}\n{}", LOAD_ERROR, _fullPath, description));
 }
 
+bool FileDataHandler::DirectoryIsLink() const {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(_dirPath, ec));
+}
+
+void FileDataHandler::RemoveStaleTemporaries() const {
+    if (DirectoryIsLink()) return;  // what is behind a link is not ours to clean
+    engine::AtomicFile::RemoveStaleTemporaries(_fullPath, STALE_TEMPORARY_AGE);
+}
+
 void FileDataHandler::Write(const std::string& text) {
+    // A planted link in place of the folder would carry the save, and every later one, elsewhere.
+    if (DirectoryIsLink()) {
+        engine::Log::Error(fmt::format("{}{}\n{}", SAVE_ERROR, _fullPath, LINKED_DIRECTORY_ERROR));
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(_dirPath, ec);
     if (ec) {
@@ -46,14 +62,12 @@ void FileDataHandler::Write(const std::string& text) {
                                        ec.message()));
         return;
     }
-    if (_damagedOnDisk) {
-        // What could not be read is kept beside the new file, so nothing the player had goes unseen.
-        std::filesystem::copy_file(_fullPath, _fullPath + DAMAGED_SUFFIX,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec) _damagedOnDisk = false;
-    }
+    // What could not be read is moved aside, so nothing the player had goes unseen. Should that
+    // fail, the save still goes ahead: the live progress matters more than the unreadable file.
     std::string error;
-    if (!engine::AtomicFile::Write(_fullPath, text, error)) {
+    if (!_damaged.SetAside(error)) engine::Log::Error(fmt::format(SET_ASIDE_ERROR, _fullPath, error));
+    error.clear();
+    if (!engine::AtomicFile::Write(_fullPath, text, error, engine::AtomicFile::Parent::NOT_A_LINK)) {
         engine::Log::Error(fmt::format("{}{}\nIOException: {}", SAVE_ERROR, _fullPath, error));
     }
 }

@@ -2,7 +2,11 @@
 // Reads and writes one record as a compact JSON file at a fixed path. Every failure is logged
 // and swallowed: the caller simply gets no record, and the game goes on.
 // Writes replace the file atomically, so a crash mid-save leaves the last record whole; a file
-// that could not be read as a record is kept as "<name>.damaged" before a save replaces it.
+// that could not be read as a record is moved aside ("<name>.damaged", then ".damaged.1", ...)
+// before a save replaces it. Only a regular file of at most MAX_BYTES is read, and nothing is
+// written through a directory that is a symbolic link.
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +14,7 @@
 
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
+#include "engine/storage/DamagedFile.h"
 
 namespace jetline {
 
@@ -17,7 +22,14 @@ class FileDataHandler {
 public:
     static constexpr const char* LOAD_ERROR = "Error occurred when tryng to loada data from file: ";
     static constexpr const char* SAVE_ERROR = "Error occurred when tryng to save data to file: ";
-    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
+    static constexpr const char* DAMAGED_SUFFIX = engine::DamagedFile::SUFFIX;
+    static constexpr const char* SET_ASIDE_ERROR = "Could not keep the damaged file {} aside ({}); this save replaces it.";
+    static constexpr const char* LINKED_DIRECTORY_ERROR =
+        "IOException: the directory is a symbolic link; nothing is written through it. Replace it with a folder.";
+    // A save is a few dozen bytes; anything far larger is not one.
+    static constexpr std::size_t MAX_BYTES = 64 * 1024;
+    // Temporary files older than this were left by a run that was killed mid-save.
+    static constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
 
     FileDataHandler(std::string dirPath, std::string fileName);
 
@@ -52,15 +64,19 @@ public:
 
     const std::string& FullPath() const { return _fullPath; }
 
+    // Removes the temporary files that killed runs left beside the file (see STALE_TEMPORARY_AGE).
+    void RemoveStaleTemporaries() const;
+
 private:
     std::optional<nlohmann::ordered_json> ReadDocument();
     void ReportDamaged(const std::string& description);
     void Write(const std::string& text);
+    bool DirectoryIsLink() const;
 
     std::string _dirPath;
     std::string _fileName;
     std::string _fullPath;
-    bool _damagedOnDisk = false;
+    engine::DamagedFile _damaged;
 };
 
 }  // namespace jetline

@@ -4,9 +4,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/FileSizeLimit.h"
 #include "common/SceneFixture.h"
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
@@ -72,12 +74,16 @@ TEST_F(FileDataHandlerTest, RecordsTheWriterCouldNotHaveMadeAreDamagedAndKeptAsi
         {"{\"Level\":1.5,\"Coins\":3}", "field 'Level': expected a whole number"},
         {"{\"Level\":1,\"Coins\":\"3\"}", "field 'Coins': expected a whole number"},
         {"{\"Level\":1,\"Coins\":4294967296}", "field 'Coins': expected a whole number (32-bit)"},
+        // Near 2^64 a reader through a signed 64-bit value would wrap round to -1 and -2^31.
+        {"{\"Level\":1,\"Coins\":18446744073709551615}", "field 'Coins': expected a whole number (32-bit)"},
+        {"{\"Level\":18446744071562067968,\"Coins\":3}", "field 'Level': expected a whole number (32-bit)"},
         {"{\"Level\":-1,\"Coins\":3}", "a value the game never writes"},
         {"{\"Level\":1,\"Coins\":3,\"Gems\":9}", "field 'Gems': no such field"},
         {"[1, 2]", "expected an object"},
     };
     for (const auto& [text, why] : cases) {
         log.Clear();
+        std::filesystem::remove_all(dir);
         Write(text);
         FileDataHandler handler(dir.string(), "game.json");
         EXPECT_FALSE(handler.Load<GameData>()) << text;
@@ -95,11 +101,126 @@ TEST_F(FileDataHandlerTest, RecordsTheWriterCouldNotHaveMadeAreDamagedAndKeptAsi
 TEST_F(FileDataHandlerTest, FailedWriteKeepsThePreviousFileAndLogsTheSaveMessage) {
     FileDataHandler handler(dir.string(), "game.json");
     handler.Save(GameData(3, 30));
-    std::filesystem::create_directories(Path() + ".tmp" + std::to_string(::getpid()));  // blocks the temp file
-    handler.Save(GameData(4, 40));
+    {
+        testing_support::FileSizeLimit diskFull(4);
+        handler.Save(GameData(4, 40));
+    }
     EXPECT_EQ(Read(Path()), R"({"Level":3,"Coins":30})");
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind("[error] Error occurred when tryng to save data to file: " + Path() + "\n", 0), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "the failed temporary file went";
+}
+
+TEST_F(FileDataHandlerTest, SavesNeverWriteThroughALinkPlantedInTheFolder) {
+    // Links where the save, an earlier build's temporary file and the damaged copy go, all
+    // pointing at a file of the player's elsewhere; reading through a link stays allowed.
+    const std::filesystem::path outside = dir.parent_path() / "elsewhere.txt";
+    std::filesystem::create_directories(dir);
+    std::ofstream(outside) << R"({"Level":2,"Coins":40})";
+    for (const std::string& name : {std::string("game.json"), "game.json.tmp" + std::to_string(::getpid()),
+                                    std::string("game.json.damaged")}) {
+        std::filesystem::create_symlink(outside, dir / name);
+    }
+    FileDataHandler handler(dir.string(), "game.json");
+    auto loaded = handler.Load<GameData>();
+    ASSERT_TRUE(loaded) << "a link to a regular file is read";
+    EXPECT_EQ(loaded->Coins, 40);
+    handler.Save(GameData(5, 50));
+    EXPECT_EQ(Read(outside.string()), R"({"Level":2,"Coins":40})") << "the link's target is untouched";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path()))) << "the link was replaced";
+    EXPECT_EQ(Read(Path()), R"({"Level":5,"Coins":50})");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FileDataHandlerTest, AGameFolderThatIsALinkIsRefusedWithOneLine) {
+    const std::filesystem::path outside = dir.parent_path() / "elsewhere";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink(outside, dir);
+    FileDataHandler handler(dir.string(), "game.json");
+    handler.Save(GameData(5, 50));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("[error] Error occurred when tryng to save data to file: " + Path() + "\n", 0), 0u);
+    EXPECT_NE(log.Errors()[0].find("symbolic link"), std::string::npos) << log.Errors()[0];
+    EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing was written through it";
+}
+
+TEST_F(FileDataHandlerTest, OnlyARegularFileOfAtMost64KBIsReadAndAnythingElseIsMovedAsideUnread) {
+    using Plant = void (*)(const std::string& path);
+    struct Case {
+        const char* what;
+        Plant plant;
+        const char* why;
+    };
+    const Case cases[] = {
+        // Opening a FIFO for reading blocks until a writer comes; none ever does.
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+        // A device that never ends.
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "not a regular file"},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "could not be read"},
+        {"a record padded past 64 KB",
+         [](const std::string& path) {
+             std::ofstream(path) << R"({"Level":2,"Coins":40})" << std::string(64 * 1024, ' ');
+         },
+         "larger than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.plant(Path());
+        const auto before = std::filesystem::symlink_status(Path()).type();
+        FileDataHandler handler(dir.string(), "game.json");
+        EXPECT_FALSE(handler.Load<GameData>()) << c.what;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what;
+        EXPECT_NE(log.Errors()[0].find(c.why), std::string::npos) << c.what << ": " << log.Errors()[0];
+        handler.Save(GameData(1, 10));
+        EXPECT_EQ(std::filesystem::symlink_status(Path() + ".damaged").type(), before) << c.what << " is moved as it is";
+        EXPECT_EQ(Read(Path()), R"({"Level":1,"Coins":10})") << c.what;
+        EXPECT_EQ(log.Errors().size(), 1u) << c.what;
+    }
+    // Exactly at the limit still reads.
+    std::filesystem::remove_all(dir);
+    const std::string record = R"({"Level":2,"Coins":40})";
+    Write(record + std::string(64 * 1024 - record.size(), ' '));
+    auto loaded = FileDataHandler(dir.string(), "game.json").Load<GameData>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Coins, 40);
+}
+
+TEST_F(FileDataHandlerTest, EachDamagedFileIsMovedAsideOnceAndNoCopyIsEverOverwritten) {
+    std::filesystem::create_directories(Path() + ".damaged");  // blocks the first name
+    const char* incidents[] = {"{\"Level", "[1, 2]"};
+    for (const char* text : incidents) {
+        Write(text);
+        FileDataHandler handler(dir.string(), "game.json");
+        EXPECT_FALSE(handler.Load<GameData>());
+        handler.Save(GameData(1, 10));
+        handler.Save(GameData(2, 20));  // a good record: nothing more is moved aside
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Path() + ".damaged"));
+    EXPECT_EQ(Read(Path() + ".damaged.1"), "{\"Level");
+    EXPECT_EQ(Read(Path() + ".damaged.2"), "[1, 2]") << "the second incident keeps the first one's copy";
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".damaged.3"));
+    EXPECT_EQ(Read(Path()), R"({"Level":2,"Coins":20})");
+    EXPECT_EQ(log.Errors().size(), 2u) << "one load message per incident";
+}
+
+TEST_F(FileDataHandlerTest, WhenTheDamagedFileCannotBeMovedAsideTheSaveStillGoesAhead) {
+    Write("{\"Level");
+    // A thousand earlier incidents use up every name a copy may take.
+    std::ofstream(Path() + ".damaged") << "earlier";
+    for (int copy = 1; copy < 1000; ++copy) std::ofstream(Path() + ".damaged." + std::to_string(copy)) << "earlier";
+    FileDataHandler handler(dir.string(), "game.json");
+    EXPECT_FALSE(handler.Load<GameData>());
+    log.Clear();
+    handler.Save(GameData(1, 10));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("[error] Could not keep the damaged file " + Path() + " aside", 0), 0u)
+        << log.Errors()[0];
+    EXPECT_EQ(Read(Path()), R"({"Level":1,"Coins":10})");
+    EXPECT_EQ(Read(Path() + ".damaged"), "earlier");
 }
 
 TEST_F(FileDataHandlerTest, SurvivesAProcessKilledAtRandomMomentsWhileSaving) {

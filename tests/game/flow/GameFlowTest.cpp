@@ -2,6 +2,11 @@
 // what each one saves, and the autosave and pause saves.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
 #include "common/ShippedLevels.h"
 #include "game/common/GameSceneFixture.h"
 #include "game/flow/DataPersistenceManager.h"
@@ -21,6 +26,34 @@ class GameFlowTest : public testing_support::GameSceneFixture {
 protected:
     jetline::GameManager& Game() { return *Dependencies::GameManager(); }
     bool LevelLoaded(const std::string& name) { return engine::SceneManager::GetSceneByName(name) != nullptr; }
+};
+
+// Unsets an environment variable while it lives.
+class UnsetVariable {
+public:
+    explicit UnsetVariable(const char* name) : _name(name) {
+        if (const char* value = std::getenv(name)) _saved = value;
+        ::unsetenv(name);
+    }
+    ~UnsetVariable() {
+        if (_saved) ::setenv(_name, _saved->c_str(), 1);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _saved;
+};
+
+// Runs in another working directory while it lives.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& dir) : _saved(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(_saved); }
+
+private:
+    std::filesystem::path _saved;
 };
 
 TEST_F(GameFlowTest, FirstStartWithoutASaveIsANewGameOnTheFirstLevel) {
@@ -209,6 +242,56 @@ TEST_F(GameFlowTest, LevelLoadedIsAnnouncedOneSecondAfterTheLoad) {
     EXPECT_EQ(announced, 1);
     Seconds(3.0f);
     EXPECT_EQ(announced, 1);
+}
+
+TEST_F(GameFlowTest, StartRemovesOnlyTheSaveTemporariesThatKilledRunsLeftLongAgo) {
+    const std::filesystem::path game = dataDir / "Game";
+    std::filesystem::create_directories(game);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    struct Planted {
+        const char* name;
+        std::chrono::minutes age;
+        bool removed;
+    };
+    const Planted files[] = {
+        {"game.json.tmp31337", std::chrono::minutes(11), true},  // an earlier build's name
+        {"game.json.tmp-Q8wErTy5uI0p", std::chrono::minutes(60 * 24), true},
+        {"game.json.tmp-Recent000000", std::chrono::minutes(9), false},  // a second running copy's, maybe
+        {"game.json.tmp-", std::chrono::minutes(11), false},
+        {"game.json.backup", std::chrono::minutes(11), false},
+        {"notes.tmp31337", std::chrono::minutes(11), false},
+    };
+    for (const Planted& file : files) {
+        std::ofstream(game / file.name) << R"({"Level":3,"Coins":3})";
+        std::filesystem::last_write_time(game / file.name, now - file.age);
+    }
+    StartGameScene();
+    for (const Planted& file : files) EXPECT_EQ(std::filesystem::exists(game / file.name), !file.removed) << file.name;
+}
+
+TEST_F(GameFlowTest, WithoutADataDirectoryNothingIsWrittenAnywhereAndPlayGoesOn) {
+    const std::filesystem::path cwd = dataDir.string() + "-cwd";
+    std::filesystem::create_directories(cwd);
+    {
+        UnsetVariable home("HOME");
+        UnsetVariable xdg("XDG_DATA_HOME");
+        WorkingDirectory inside(cwd);
+        engine::PersistentData::Reset();
+        StartGameScene();
+        EXPECT_EQ(log.Count("No per-user data directory"), 1);
+        Game().StartGame();
+        Game().AddCoins(10);
+        runtime.SetApplicationPaused(true);
+        runtime.SetApplicationPaused(false);
+        Game().Final();
+        Game().LevelCompleted();
+        Frames(2);
+        EXPECT_EQ(Game().Coins().Value(), 10) << "the run goes on";
+        EXPECT_EQ(Game().CurrentLevelIndex().Value(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(cwd)) << "nothing landed in the working directory";
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir)) << "nor in the fixture's directory";
+    std::filesystem::remove_all(cwd);
 }
 
 }  // namespace
