@@ -10,11 +10,13 @@
 
 #include <fmt/format.h>
 
+#include "app/AllocationCounter.h"
 #include "app/GameStart.h"
 #include "app/HostScope.h"
 #include "app/QuitSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -69,6 +71,8 @@ void Step(engine::Runtime& runtime, float realElapsed, engine::InputRecorder* re
 }
 
 bool Running(engine::Runtime& runtime, long long limit) {
+    // An interrupt or a termination request ends the run between frames, as a quit does (so a
+    // --stats line is still written).
     if (const int signal = QuitSignals::Received(); signal != 0 && !engine::Application::IsQuitRequested()) {
         engine::Log::Info(fmt::format("{} received; the game stops as on quit.", QuitSignals::Name(signal)));
         engine::Application::Quit();
@@ -222,6 +226,12 @@ int GameApp::Run(const CommandLine& options) {
         audioOptions.captureFile = capture;
     }
     engine::AudioSystem audio(runtime, audioOptions);
+    std::unique_ptr<engine::FrameStats> stats;
+    if (options.stats) {
+        stats = std::make_unique<engine::FrameStats>();
+        engine::FrameStats::SetAllocationCounter(&CountedAllocations);
+        runtime.SetFrameStats(stats.get());
+    }
     engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
     float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     bool screenshotKept = true;
@@ -237,6 +247,10 @@ int GameApp::Run(const CommandLine& options) {
         const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
         if (!frameSteps) recordedStep = step;
         RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
+    }
+    if (stats) {
+        runtime.SetFrameStats(nullptr);
+        engine::Log::Info(stats->Summary());
     }
     // Where the run ended, so a replay of its recording can be checked against it.
     engine::Log::Info(EndState::Line());

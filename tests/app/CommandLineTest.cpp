@@ -11,7 +11,7 @@ TEST(CommandLine, ReadsEveryOption) {
     // Every option but --headless, which takes no screenshot (see below).
     auto options = CommandLine::Parse({"--data-dir", "/tmp/j", "--dev", "--fixed-dt", "0.02", "--frames",
                                        "120", "--input", "in.json", "--screen", "1080x1920", "--screenshot", "s.png",
-                                       "--log-file", "l.txt", "--scene", "Level_01"},
+                                       "--log-file", "l.txt", "--scene", "Level_01", "--stats"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_FALSE(options->headless);
@@ -25,6 +25,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotFile, "s.png");
     EXPECT_EQ(options->logFile, "l.txt");
     EXPECT_EQ(options->scene, "Level_01");
+    EXPECT_TRUE(options->stats);
     auto headless = CommandLine::Parse({"--headless", "--frames", "5"}, error);
     ASSERT_TRUE(headless) << error;
     EXPECT_TRUE(headless->headless);
