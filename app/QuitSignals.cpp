@@ -7,8 +7,7 @@ QuitSignals::QuitSignals() {
     struct sigaction action {};
     action.sa_handler = &QuitSignals::Handle;
     sigemptyset(&action.sa_mask);
-    // One polite request; a second signal finds the default action again.
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = 0;
     sigaction(SIGINT, &action, &_previousInt);
     sigaction(SIGTERM, &action, &_previousTerm);
 }

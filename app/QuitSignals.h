@@ -3,7 +3,8 @@
 // loop sees Received() and ends the run the way a quit does. Installed by GameApp::Run before
 // anything starts SDL (which would otherwise install handlers of its own that only queue a
 // quit event, one the headless loop never polls); the previous handlers come back with it.
-// A second signal while the first is being honoured acts as it would without us.
+// Further signals change nothing: the same request may arrive twice (timeout(1) signals the
+// program and then its whole process group).
 #include <csignal>
 
 namespace jetline {
