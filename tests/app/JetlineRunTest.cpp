@@ -14,8 +14,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult Jetline(const std::string& args) {
-    const std::string command = std::string(JETLINE_BINARY_DIR) + "/app/jetline " + args + " 2>&1";
+RunResult Jetline(const std::string& args, const std::string& environment = {}) {
+    const std::string command = environment + " " + std::string(JETLINE_BINARY_DIR) + "/app/jetline " + args + " 2>&1";
     RunResult result{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -113,6 +113,25 @@ TEST_F(JetlineRun, RecordedRunReplaysToTheSameEndState) {
         EXPECT_EQ(replay.exitCode, 0) << replay.output;
         EXPECT_EQ(EndStateOf(replay.output), end);
     }
+}
+
+TEST_F(JetlineRun, RunRecordedInAWindowReplaysHeadlessWithItsOwnFrameSteps) {
+    // Real frame times vary from run to run; the recording keeps them, so the replay matches.
+    std::ofstream(dir / "hold.json") << R"([{"frame": 5, "type": "down", "x": 270, "y": 700},
+        {"frame": 60, "type": "move", "x": 300, "y": 700}])";
+    const auto record = dir / "window.json";
+    auto played = Jetline("--input " + (dir / "hold.json").string() + " --frames 120 --record " + record.string() +
+                          " --data-dir " + (dir / "a").string(),
+                          "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const std::string end = EndStateOf(played.output);
+    ASSERT_FALSE(end.empty()) << played.output;
+    std::ifstream recorded(record);
+    const std::string text((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+    if (text.find("\"frame_dt\"") == std::string::npos) GTEST_SKIP() << "no offscreen window here: " << played.output;
+    auto replay = Jetline("--headless --input " + record.string() + " --data-dir " + (dir / "b").string());
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(EndStateOf(replay.output), end);
 }
 
 TEST_F(JetlineRun, EveryHeadlessRunSaysWhereItEnded) {
