@@ -7,6 +7,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "common/ShippedLevels.h"
 #include "game/common/GameSceneFixture.h"
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
@@ -67,7 +68,7 @@ TEST_F(GameFlowTest, FirstStartWithoutASaveIsANewGameOnTheFirstLevel) {
     EXPECT_TRUE(Game().IsMenu());
     EXPECT_TRUE(LevelLoaded("Level_01"));
     EXPECT_EQ(ReadSave(), "<none>") << "nothing is written before the first save";
-    EXPECT_EQ(log.Count("[info] Total Levels: 5"), 1);
+    EXPECT_EQ(log.Count("[info] Total Levels: " + std::to_string(testing_support::ShippedLevelCount())), 1);
     observer->Dispose();
 }
 
@@ -188,6 +189,17 @@ TEST_F(GameFlowTest, AutoSaveRunsAtItsIntervalReadOnce) {
     EXPECT_EQ(log.Count("[info] AutoSave"), 1);
     EXPECT_EQ(ReadSave(), R"({"Level":0,"Coins":0})");
     Seconds(10.0f);
+    EXPECT_EQ(log.Count("[info] AutoSave"), 2);
+    settings->AutoSave = false;
+    settings->AutoSaveSeconds = 10.0f;
+}
+
+TEST_F(GameFlowTest, AnAutoSaveIntervalBelowOneSecondSavesOnceASecondNotEveryFrame) {
+    auto settings = engine::Resources::Load<jetline::GameSettings>("GameSettings");
+    settings->AutoSave = true;
+    settings->AutoSaveSeconds = 0.0f;  // set by code, past the load's check
+    StartGameScene();
+    Seconds(2.05f);
     EXPECT_EQ(log.Count("[info] AutoSave"), 2);
     settings->AutoSave = false;
     settings->AutoSaveSeconds = 10.0f;
