@@ -9,30 +9,30 @@
 
 #include <fmt/format.h>
 
+#include "app/GameStart.h"
+#include "app/HostScope.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DesktopHost.h"
 #include "engine/platform/DevPanel.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/flow/EndState.h"
-#include "game/flow/GameTypes.h"
 #include "packages/haptics/HapticBackendScope.h"
 #include "packages/haptics/SdlRumbleBackend.h"
 
 namespace jetline {
 namespace {
 
-constexpr const char* DEFAULT_SCENE = "GameScene";
 constexpr long long SHORT_SESSION_FRAMES = 600;
 
 // Writes every log line to a file as well, for as long as it lives.
@@ -67,24 +67,27 @@ bool Running(engine::Runtime& runtime, long long limit) {
 }
 
 // A run played in a window replays with each frame's own step, then the fixed one.
-void RunHeadless(engine::Runtime& runtime, engine::InputScript script, float step, bool useFrameSteps,
-                 long long limit, engine::InputRecorder* recorder) {
+void RunHeadless(engine::Host& host, engine::Runtime& runtime, engine::InputScript script, float step,
+                 bool useFrameSteps, long long limit, engine::InputRecorder* recorder) {
     const std::vector<float> frameSteps = useFrameSteps ? std::move(script.frameSteps) : std::vector<float>();
     engine::HeadlessPlatform headless(std::move(script));
     headless.SetRecorder(recorder);
     runtime.SetPlatform(&headless);
-    while (Running(runtime, limit)) {
+    host.RunFrames([&] {
+        if (!Running(runtime, limit)) return false;
         const auto frame = static_cast<std::size_t>(runtime.FramesRun());
         const float dt = frame < frameSteps.size() ? frameSteps[frame] : step;
         engine::Time::SetFixedStep(frame < frameSteps.size() ? 0.0f : step);
         if (recorder) recorder->RecordStep(dt);
         runtime.Step(dt);
-    }
+        return true;
+    });
     runtime.SetPlatform(nullptr);
 }
 
-void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engine::InputScript script,
-                 const CommandLine& options, long long limit, engine::InputRecorder* recorder) {
+void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
+                 engine::InputScript script, const CommandLine& options, long long limit,
+                 engine::InputRecorder* recorder) {
     window.SetInputScript(std::move(script));
     window.SetRecorder(recorder);
     runtime.SetPlatform(&window);
@@ -98,11 +101,13 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
     }
     const std::string& shot = options.screenshotFile;
     window.RealElapsed();  // starts the clock
-    while (Running(runtime, limit)) {
+    host.RunFrames([&] {
+        if (!Running(runtime, limit)) return false;
         // A screenshot is taken of the frame after the request: ask before the last one.
         if (!shot.empty() && limit > 0 && runtime.FramesRun() == limit - 1) window.RequestScreenshot(shot);
         Step(runtime, window.RealElapsed(), recorder);
-    }
+        return true;
+    });
     if (!shot.empty() && limit < 0) {
         window.RequestScreenshot(shot);
         Step(runtime, window.RealElapsed(), recorder);
@@ -114,6 +119,8 @@ void RunWindowed(engine::Runtime& runtime, engine::WindowPlatform& window, engin
 }  // namespace
 
 int GameApp::Run(const CommandLine& options) {
+    engine::DesktopHost host;
+    HostScope installed(host);
     LogFile logFile;
     if (!options.logFile.empty() && !logFile.Open(options.logFile)) {
         engine::Log::Error(
@@ -154,9 +161,8 @@ int GameApp::Run(const CommandLine& options) {
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     if (recorder) seed = seedValue;
     engine::Random::InitState(seedValue);
-    GameTypes::Register();
-    auto scenes = std::make_shared<engine::FileSceneSource>();
-    if (!scenes->Load(engine::Resources::Root())) return EXIT_START_FAILED;
+    auto scenes = GameStart::LoadScenes();
+    if (!scenes) return EXIT_START_FAILED;
 
     // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
@@ -170,12 +176,7 @@ int GameApp::Run(const CommandLine& options) {
         screenHeight = script.screen->height;
     }
     engine::Input::SetScreenSize(screenWidth, screenHeight);
-    runtime.Scenes().SetSource(scenes);
-
-    const std::string scene = options.scene.empty() ? DEFAULT_SCENE : options.scene;
-    if (!engine::SceneManager::LoadScene(scene)) return EXIT_BAD_INPUT;
-    // The first scene is in place before the first frame runs.
-    runtime.Scenes().ProcessLoads();
+    if (!GameStart::StartFirstScene(runtime, scenes, options.scene)) return EXIT_BAD_INPUT;
 
     long long limit = options.frames.value_or(-1);
     std::unique_ptr<engine::WindowPlatform> window;
@@ -193,7 +194,7 @@ int GameApp::Run(const CommandLine& options) {
     engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
     float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     if (window) {
-        RunWindowed(runtime, *window, std::move(script), options, limit, recording);
+        RunWindowed(host, runtime, *window, std::move(script), options, limit, recording);
         recordedStep = options.fixedDt.value_or(0.0f);
     } else {
         if (!options.screenshotFile.empty()) {
@@ -202,7 +203,7 @@ int GameApp::Run(const CommandLine& options) {
         const bool frameSteps = !options.fixedDt && !script.frameSteps.empty();
         const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
         if (!frameSteps) recordedStep = step;
-        RunHeadless(runtime, std::move(script), step, frameSteps, limit, recording);
+        RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
     }
     // Where the run ended, so a replay of its recording can be checked against it.
     engine::Log::Info(EndState::Line());

@@ -14,6 +14,7 @@ public:
     static constexpr int EXIT_BAD_INPUT = 2;
     static constexpr float DEFAULT_HEADLESS_STEP = 1.0f / 60.0f;
 
+    // The desktop program, on the desktop host: runs to the end and returns the exit code.
     static int Run(const CommandLine& options);
 };
 

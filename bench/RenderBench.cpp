@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 #include <glm/gtc/quaternion.hpp>
 
 #include "bench/common/OffscreenWindow.h"

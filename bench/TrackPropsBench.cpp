@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"

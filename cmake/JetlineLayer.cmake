@@ -1,11 +1,15 @@
 # A layer is one static library made of every source under its folders.
 # New files are picked up without editing CMake (CONFIGURE_DEPENDS re-globs on build).
+# EXCLUDE names file stems left out (a desktop-only backend in the browser build).
 function(jetline_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(stem IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${stem}\\.cpp$")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

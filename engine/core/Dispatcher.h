@@ -4,11 +4,12 @@
 // exactly once per dispatch. Post is thread-safe (the one lock in the program): a worker
 // thread hands its result over by value. The dispatcher also owns every task coroutine frame
 // that has not finished; at shutdown it destroys those still waiting.
-#include <coroutine>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -5,8 +5,9 @@
 //   co_await WaitSeconds(s);   resumes in step 6 of the first later frame at which s seconds
 //                              of game time have passed (frozen while the time scale is 0)
 // Write routines as member functions: a capturing lambda's captures die at its first suspension.
-#include <coroutine>
 #include <exception>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

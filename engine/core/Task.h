@@ -9,7 +9,6 @@
 // A faulted task whose exception nobody observed (awaited, Result or Exception) is reported
 // as an unhandled exception when its last handle goes: that is how a failed fire-and-forget
 // operation reaches the log.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Errors.h"
 

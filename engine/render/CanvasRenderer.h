@@ -1,7 +1,7 @@
 #pragma once
 // Draws the shown screen-space canvases over the finished 3D frame, lowest sorting order
 // first, each in hierarchy order (later siblings on top): images as flat rectangles or tinted sprites, texts as
-// textures made by SDL2_ttf. Owned by the window backend next to the overlay it draws through;
+// textures rasterised by stb_truetype. Owned by the window backend next to the overlay it draws through;
 // needs the GL context for its whole life. World-space canvases are left to the world pass.
 //
 // A steady frame allocates nothing: a text is rasterised again only when its string, its pixel

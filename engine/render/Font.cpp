@@ -1,47 +1,164 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <vector>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
 
-namespace engine {
+#include "engine/storage/AssetRoot.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Resources.h"
 
-std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, std::string& error) {
-    if (TTF_Init() != 0) {
-        error = fmt::format("Text is unavailable: SDL_ttf did not start ({}).", TTF_GetError());
-        return nullptr;
+// The TrueType reader, private to this file.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Decodes UTF-8; a byte that starts no valid sequence becomes one replacement character.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+    out.clear();
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        char32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = s[i + static_cast<std::size_t>(k)];
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are refused too.
+        static constexpr char32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (code < MIN_FOR_LENGTH[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
+            valid = false;
+        }
+        out.push_back(valid ? code : REPLACEMENT);
+        i += valid ? static_cast<std::size_t>(length) : 1;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        error = fmt::format("Font {} could not be opened ({}); rebuild so the build copies it into assets/fonts.",
-                            path.empty() ? std::string("<none found>") : path, TTF_GetError());
-        TTF_Quit();
-        return nullptr;
-    }
-    return std::unique_ptr<Font>(new Font(font, pixelSize));
 }
 
-Font::~Font() {
-    TTF_CloseFont(_font);
-    TTF_Quit();
+}  // namespace
+
+struct Font::Face {
+    std::string bytes;
+    stbtt_fontinfo info{};
+};
+
+Font::Font(std::unique_ptr<Face> face, int pixelSize) : _face(std::move(face)), _pixelSize(pixelSize) {
+    _scale = stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(pixelSize));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&_face->info, &ascent, &descent, &gap);
+    _ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * _scale));
+    _descent = static_cast<int>(std::floor(static_cast<float>(descent) * _scale));
+}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, std::string& error) {
+    const std::string shown = path.empty() ? std::string("<none found>") : path;
+    if (pixelSize < 1) {
+        error = fmt::format("Font {} cannot be opened at {} pixels; sizes start at 1.", shown, pixelSize);
+        return nullptr;
+    }
+    auto face = std::make_unique<Face>();
+    auto bytes = path.empty() ? std::nullopt : AtomicFile::Read(path);
+    if (!bytes) {
+        error = fmt::format("Font {} could not be read; rebuild so the build copies it into assets/fonts.", shown);
+        return nullptr;
+    }
+    face->bytes = std::move(*bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
+        error = fmt::format("Font {} is not a TrueType font; rebuild so the build copies it into assets/fonts.", shown);
+        return nullptr;
+    }
+    return std::unique_ptr<Font>(new Font(std::move(face), pixelSize));
+}
+
+void Font::Rasterise(std::string_view text, std::vector<unsigned char>& coverage, int& width) const {
+    DecodeUtf8(text, _codepoints);
+    const stbtt_fontinfo& info = _face->info;
+    // First pass: where each pen position falls, and how far the inked pixels reach.
+    float pen = 0.0f;
+    float right = 0.0f;
+    int previous = 0;
+    for (char32_t code : _codepoints) {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
+        if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, pen - std::floor(pen), 0.0f, &x0, &y0, &x1, &y1);
+        right = std::max(right, std::floor(pen) + static_cast<float>(x1));
+        pen += _scale * static_cast<float>(advance);
+        previous = glyph;
+    }
+    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(pen, right)));
+    const int height = LineHeight();
+    coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (width == 0 || height <= 0) return;
+
+    // Second pass: each glyph into its own buffer, then kept where it is darker (glyphs touch).
+    pen = 0.0f;
+    previous = 0;
+    for (char32_t code : _codepoints) {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
+        if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        const float shift = pen - std::floor(pen);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, shift, 0.0f, &x0, &y0, &x1, &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0) {
+            _glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
+            stbtt_MakeGlyphBitmapSubpixel(&info, _glyph.data(), gw, gh, gw, _scale, _scale, shift, 0.0f, glyph);
+            const int left = static_cast<int>(std::floor(pen)) + x0;
+            const int top = _ascent + y0;
+            for (int y = 0; y < gh; ++y) {
+                const int row = top + y;
+                if (row < 0 || row >= height) continue;
+                for (int x = 0; x < gw; ++x) {
+                    const int column = left + x;
+                    if (column < 0 || column >= width) continue;
+                    unsigned char& out = coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                                  static_cast<std::size_t>(column)];
+                    out = std::max(out, _glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) +
+                                               static_cast<std::size_t>(x)]);
+                }
+            }
+        }
+        pen += _scale * static_cast<float>(advance);
+        previous = glyph;
+    }
 }
 
 std::string Font::FindBundled(const std::string& fileName) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> roots;
-    if (char* base = SDL_GetBasePath()) {
-        const fs::path dir = fs::path(base).parent_path();  // drops the trailing separator
-        SDL_free(base);
-        roots.push_back(dir / "assets");
+    const fs::path programFolder = AssetRoot::ExecutableFolder();
+    const fs::path roots[] = {
+        fs::path(Resources::Root()),
+        programFolder / AssetRoot::FOLDER,
         // Built programs sit one folder down the build tree (app/, tests/, bench/).
-        roots.push_back(dir.parent_path() / "assets");
-    }
+        programFolder.parent_path() / AssetRoot::FOLDER,
+    };
     std::error_code ec;
     for (const fs::path& root : roots) {
-        const fs::path candidate = root / "fonts" / fileName;
+        const fs::path candidate = root / FOLDER / fileName;
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }
     return {};

@@ -1,35 +1,48 @@
 #pragma once
-// A TrueType font at one pixel size, through SDL2_ttf. Owned by whoever draws text with it
-// (the frame-time readout now, UI text later); TTF stays initialised while any font lives.
-// Fonts ship in the build's assets/fonts folder, copied there by the build.
+// A TrueType font at one pixel size (the em square's height), read by stb_truetype on every
+// host, so text looks the same on desktop and in the browser. Owned by whoever draws text with
+// it (the frame-time readout, the UI textures). Fonts ship in the assets' fonts folder: the
+// build copies the system's font there (desktop) or packs it with the page's files (browser).
 #include <memory>
 #include <string>
-
-typedef struct _TTF_Font TTF_Font;
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Font {
 public:
-    // nullptr with one line in `error` when the file is missing or unreadable.
+    // nullptr with one line in `error` when the file is missing, unreadable or not a font.
     static std::unique_ptr<Font> Open(const std::string& path, int pixelSize, std::string& error);
-    // The path of a font shipped with the game: next to the executable, then in the build
-    // tree that produced it. Empty when neither has it.
+    // The path of a font shipped with the game: in the asset root's fonts folder, then beside
+    // the program, then in the build tree that produced it. Empty when none has it.
     static std::string FindBundled(const std::string& fileName);
 
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    TTF_Font* Handle() const { return _font; }
     int PixelSize() const { return _pixelSize; }
+    // The height of a line: from the highest ascender to the lowest descender.
+    int LineHeight() const { return _ascent - _descent; }
+    // Lays out UTF-8 `text` on one line (bad bytes show as U+FFFD) and writes its coverage,
+    // 0..255, into `coverage` as `width` x LineHeight() bytes, top row first. Empty text: width 0.
+    void Rasterise(std::string_view text, std::vector<unsigned char>& coverage, int& width) const;
 
     static constexpr const char* DEFAULT_FONT_FILE = "DejaVuSans.ttf";
+    static constexpr const char* FOLDER = "fonts";
 
 private:
-    Font(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(pixelSize) {}
-    TTF_Font* _font;
+    struct Face;
+    Font(std::unique_ptr<Face> face, int pixelSize);
+
+    std::unique_ptr<Face> _face;
     int _pixelSize;
+    float _scale = 0.0f;
+    int _ascent = 0;   // pixels above the baseline
+    int _descent = 0;  // pixels below it, as a negative number
+    mutable std::vector<unsigned char> _glyph;      // one glyph's coverage, reused
+    mutable std::vector<char32_t> _codepoints;      // the text being laid out, reused
 };
 
 }  // namespace engine

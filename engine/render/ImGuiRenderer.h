@@ -4,7 +4,7 @@
 // live here. Owned by the panel; made after the GL context and gone before it.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 
 #include "engine/render/ShaderProgram.h"
 

@@ -4,7 +4,7 @@
 // backend next to the Renderer, with the same GL-context lifetime.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
 #include "engine/render/ShaderProgram.h"

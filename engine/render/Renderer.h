@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
 #include "engine/render/PrimitiveType.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 #include <fmt/format.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

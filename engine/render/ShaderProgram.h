@@ -4,7 +4,7 @@
 // when the owner starts, never per frame.
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 
 namespace engine {
 

@@ -1,8 +1,5 @@
 #include "engine/render/TextTexture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include "engine/render/Font.h"
 
 namespace engine {
@@ -21,12 +18,17 @@ bool TextTexture::SetText(Font& font, std::string_view text, bool mipmaps) {
         return true;
     }
     ++_renderCount;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font.Handle(), _text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return false;
-    // RGBA32 is R, G, B, A in memory on every byte order, which is what GL_RGBA reads.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return false;
+    int width = 0;
+    font.Rasterise(_text, _coverage, width);
+    const int height = font.LineHeight();
+    if (width <= 0 || height <= 0) return false;
+    _rgba.resize(_coverage.size() * 4);
+    for (std::size_t i = 0; i < _coverage.size(); ++i) {
+        _rgba[i * 4 + 0] = 255;
+        _rgba[i * 4 + 1] = 255;
+        _rgba[i * 4 + 2] = 255;
+        _rgba[i * 4 + 3] = _coverage[i];
+    }
     if (!_texture) glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -34,14 +36,11 @@ bool TextTexture::SetText(Font& font, std::string_view text, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
-    _width = rgba->w;
-    _height = rgba->h;
-    SDL_FreeSurface(rgba);
+    _width = width;
+    _height = height;
     return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// One line of text rendered by SDL2_ttf into a GL texture. It re-renders only when handed a
+// One line of text rasterised by its Font into a GL texture (white, coverage in alpha). It re-renders only when handed a
 // different text or font, so a label that does not change costs nothing per frame. Owned by the
 // thing that shows the text; needs the GL context for its whole life.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ public:
     TextTexture(const TextTexture&) = delete;
     TextTexture& operator=(const TextTexture&) = delete;
 
-    // False (the old text stays) when SDL_ttf cannot render it. Mipmapped textures are for
+    // False (the old text stays) when it cannot be rasterised. Mipmapped textures are for
     // text in the world, which shrinks with distance and would shimmer without them.
     bool SetText(Font& font, std::string_view text, bool mipmaps = false);
     GLuint Texture() const { return _texture; }
@@ -35,6 +36,8 @@ private:
     int _height = 0;
     int _renderCount = 0;
     bool _mipmaps = false;
+    std::vector<unsigned char> _coverage;  // reused between texts
+    std::vector<unsigned char> _rgba;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
 #include "engine/core/Handle.h"

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Host.h"
+
 namespace engine {
 namespace {
 
@@ -120,6 +122,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return false;
     }
     ::fsync(directory.Get());
+    // A host that keeps the data directory elsewhere stores the new file now.
+    if (Host* host = Host::Current()) host->DataWritten(path);
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
+#include "engine/core/Host.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,12 +21,12 @@ std::string WithSeparator(std::string dir) {
 const std::string& PersistentData::Path() {
     if (!g_resolved) {
         g_resolved = true;
-        if (char* pref = SDL_GetPrefPath(ORGANISATION, APPLICATION)) {
-            g_path = WithSeparator(pref);
-            SDL_free(pref);
+        Host* host = Host::Current();
+        const std::string dir = host ? host->DataDirectory() : std::string();
+        if (!dir.empty()) {
+            g_path = WithSeparator(dir);
         } else {
-            Log::Error(fmt::format("No per-user data directory ({}); pass --data-dir DIR to keep progress.",
-                                   SDL_GetError()));
+            Log::Error("No per-user data directory; pass --data-dir DIR to keep progress.");
         }
     }
     return g_path;

@@ -1,6 +1,7 @@
 #pragma once
-// The per-user data directory: saves, preferences and service logs live here. The platform's
-// own folder (SDL_GetPrefPath) unless --data-dir names another. Process-wide.
+// The per-user data directory: saves, preferences and service logs live here. The host's
+// own folder (the desktop's per-user folder, the browser's IndexedDB-backed /data) unless --data-dir
+// names another. Process-wide.
 #include <string>
 
 namespace engine {

@@ -12,21 +12,27 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/AssetRegistry.h"
+#include "engine/storage/AssetRoot.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Sprite.h"
 #include "engine/storage/TextAsset.h"
-
-#ifndef JETLINE_ASSETS_DIR
-#define JETLINE_ASSETS_DIR "assets"
-#endif
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+std::string DefaultRoot() {
+    std::string found = AssetRoot::Find(AssetRoot::ExecutableFolder());
+    std::error_code ec;
+    if (found.empty()) found = AssetRoot::Find(std::filesystem::current_path(ec));
+    // Nothing found: every load then names the missing file under "assets".
+    return found.empty() ? std::string(AssetRoot::FOLDER) : found;
+}
+
 struct Cache {
-    std::string root = JETLINE_ASSETS_DIR;
+    // Until a host hands its own, the assets found beside the program.
+    std::string root = DefaultRoot();
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> byReference;
     std::map<const Asset*, std::string> referenceOf;
 };

@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/Dependencies.h"
@@ -38,6 +41,7 @@ void GameManager::SetGameState(GameState gameState) {
 
 void GameManager::StartGame() {
     LevelReport::Started(_currentLevelIndex.Value());
+    engine::Log::Info(fmt::format("{}{}, coins: {}", LEVEL_STARTED_LOG, _currentLevelIndex.Value(), _coins.Value()));
     SetGameState(GameState::GAME);
 }
 

@@ -19,6 +19,8 @@ class GameManager final : public engine::Component {
     JETLINE_COMPONENT("GameManager")
 public:
     static constexpr const char* GAME_SCENE = "GameScene";
+    // Logged as "Level started: 2, coins: 140" (the index and the coins the run starts with).
+    static constexpr const char* LEVEL_STARTED_LOG = "Level started: ";
 
     const OrvikGameKit::Core::IBehaviorSubject<GameState>& State() const { return _gameStateSubject; }
     const OrvikGameKit::Core::IBehaviorSubject<std::int32_t>& Coins() const { return _coins; }

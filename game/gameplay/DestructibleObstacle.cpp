@@ -1,9 +1,11 @@
 #include "game/gameplay/DestructibleObstacle.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -50,8 +52,8 @@ void DestructibleObstacle::RefreshHpText(bool current) {
     if (!(n > 0.0f)) n = 0.0f;
     // Formatted into a local buffer: the same number again changes nothing and costs nothing.
     char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), n, std::chars_format::fixed, 0);
-    text->SetText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    const auto result = fmt::format_to_n(digits, sizeof(digits), "{:.0f}", n);
+    text->SetText(std::string_view(digits, std::min(result.size, sizeof(digits))));
 }
 
 const ColorSettings* DestructibleObstacle::Colors() const {

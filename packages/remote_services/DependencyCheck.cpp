@@ -18,6 +18,7 @@ struct Checks {
     std::map<std::uint64_t, engine::TaskSource<DependencyStatus>> pending;
     std::uint64_t nextId = 1;
     DependencyCheck::Answer answer;
+    bool onMainThread = !DependencyCheck::THREADS_AVAILABLE;
 
     ~Checks() {
         // Last resort at process exit: a thread left joinable would end the program.
@@ -77,6 +78,20 @@ engine::Task<DependencyStatus> DependencyCheck::Start() {
     const std::uint64_t id = checks.nextId++;
     engine::TaskSource<DependencyStatus> source;
     checks.pending.emplace(id, source);
+    if (checks.onMainThread) {
+        // Still answered at a later dispatch, as a worker's answer would be: callers see one order.
+        dispatcher->Post([id, answer = std::move(answer)] {
+            DependencyStatus status = DependencyStatus::UNAVAILABLE_OTHER;
+            std::exception_ptr error;
+            try {
+                status = answer();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            Deliver(id, status, error);
+        });
+        return source.GetTask();
+    }
     checks.workers.emplace_back([dispatcher, id, answer = std::move(answer)] {
         DependencyStatus status = DependencyStatus::UNAVAILABLE_OTHER;
         std::exception_ptr error;
@@ -91,6 +106,10 @@ engine::Task<DependencyStatus> DependencyCheck::Start() {
 }
 
 void DependencyCheck::SetAnswer(Answer answer) { TheChecks().answer = std::move(answer); }
+
+void DependencyCheck::SetAnswerOnMainThread(bool onMainThread) { TheChecks().onMainThread = onMainThread; }
+
+bool DependencyCheck::AnswersOnMainThread() { return TheChecks().onMainThread; }
 
 void DependencyCheck::WaitForWorkers() {
     auto& checks = TheChecks();

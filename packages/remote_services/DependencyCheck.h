@@ -8,6 +8,8 @@
 // answer (e.g. UnavailableMissing), so failure paths can be run for real; a value that names
 // no status is reported in one line and the check answers Available. Tests may install an
 // answer of their own, which runs on the worker thread and may throw.
+// Where the program has no threads (the browser page) the answer is computed on the main
+// thread instead, still at a later dispatch.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +33,15 @@ public:
 
     // Replaces the answer (nullptr: back to the environment's).
     static void SetAnswer(Answer answer);
+    // True: answer at the next dispatch on the main thread rather than on a worker.
+    static void SetAnswerOnMainThread(bool onMainThread);
+    static bool AnswersOnMainThread();
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool THREADS_AVAILABLE = false;
+#else
+    static constexpr bool THREADS_AVAILABLE = true;
+#endif
 
     // Joins the workers started so far: their answers are then in the dispatcher's queue.
     static void WaitForWorkers();

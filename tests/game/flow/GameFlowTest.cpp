@@ -78,6 +78,9 @@ TEST_F(GameFlowTest, SavedRecordIsRestoredBeforeItsLevelLoads) {
     EXPECT_EQ(Game().Coins().Value(), 40);
     EXPECT_TRUE(LevelLoaded("Level_03"));
     EXPECT_FALSE(LevelLoaded("Level_01"));
+    // The start of the run names what came back, for anyone reading the log (the page test).
+    Game().StartGame();
+    EXPECT_EQ(log.Count("[info] Level started: 2, coins: 40"), 1);
 }
 
 TEST_F(GameFlowTest, CompletionReportsTheWonLevelAndSavesTheNextBeforeTheNewState) {

@@ -23,6 +23,7 @@ protected:
         // The workers go before the dispatcher they post to.
         RemoteApp::Shutdown();
         DependencyCheck::SetAnswer(nullptr);
+        DependencyCheck::SetAnswerOnMainThread(!DependencyCheck::THREADS_AVAILABLE);
         ::unsetenv(DependencyCheck::STATUS_VARIABLE);
     }
     testing_support::TempDataDir data;
@@ -41,6 +42,31 @@ TEST_F(RemoteServicesTest, TheCheckRunsOnAWorkerAndAnswersOnlyAtADispatch) {
     Frames(1);
     ASSERT_TRUE(check.IsCompletedSuccessfully());
     EXPECT_EQ(check.Result(), DependencyStatus::AVAILABLE);
+    EXPECT_EQ(DependencyCheck::PendingCount(), 0u);
+}
+
+TEST_F(RemoteServicesTest, WithoutWorkersTheCheckAnswersOnTheMainThreadAtALaterDispatch) {
+    DependencyCheck::SetAnswerOnMainThread(true);
+    std::thread::id answeredOn;
+    int answers = 0;
+    DependencyCheck::SetAnswer([&] {
+        answeredOn = std::this_thread::get_id();
+        ++answers;
+        if (answers == 2) throw std::runtime_error("no network stack");
+        return DependencyStatus::UNAVAILABLE_MISSING;
+    });
+    auto first = RemoteApp::CheckAndFixDependenciesAsync();
+    EXPECT_EQ(answers, 0) << "the answer waits for the dispatcher, as a worker's would";
+    EXPECT_FALSE(first.IsCompleted());
+    Frames(1);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    ASSERT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_EQ(first.Result(), DependencyStatus::UNAVAILABLE_MISSING);
+
+    auto second = RemoteApp::CheckAndFixDependenciesAsync();
+    Frames(1);
+    ASSERT_TRUE(second.IsFaulted());
+    EXPECT_EQ(engine::Guard::Describe(second.Exception()), "no network stack");
     EXPECT_EQ(DependencyCheck::PendingCount(), 0u);
 }
 
