@@ -11,7 +11,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto options = CommandLine::Parse({"--headless", "--data-dir", "/tmp/j", "--dev", "--fixed-dt", "0.02", "--frames",
                                        "120", "--input", "in.json", "--screen", "1080x1920", "--screenshot", "s.png",
                                        "--log-file", "l.txt", "--scene", "Level_01", "--seed", "4294967295", "--record",
-                                       "rec.json"},
+                                       "rec.json", "--stats"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(plain) << error;
     EXPECT_FALSE(plain->seed) << "no seed unless asked: each launch draws differently";
     EXPECT_FALSE(plain->screenGiven) << "an input file's screen may stand";
+    EXPECT_TRUE(options->stats);
 }
 
 TEST(CommandLine, RefusesWrongArgumentsWithOneClearLine) {

@@ -199,3 +199,43 @@ TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// --stats ends every way a run can end with its one line: after the frame limit, on a quit
+// event, on an interrupt; a run of 60 frames or fewer says it was too short to measure.
+TEST_F(JetlineRun, StatsWritesOneFrameCostLineHoweverTheRunEnds) {
+    std::ofstream(dir / "quit.json") << "[{\"frame\": 90, \"type\": \"quit\"}]";
+    const std::string data = " --data-dir " + dir.string();
+    struct Case {
+        std::string args;
+        std::string begins;
+    };
+    const Case cases[] = {
+        {"--headless --stats --frames 120" + data, "[info] Frame stats: frames 120, cpu mean "},
+        {"--headless --stats --input " + (dir / "quit.json").string() + data, "[info] Frame stats: frames 90, cpu mean "},
+        {"--headless --stats --frames 60" + data, "[info] Frame stats: frames 60, too short\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = Jetline(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args << "\n" << run.output;
+        const auto at = run.output.find("[info] Frame stats:");
+        ASSERT_NE(at, std::string::npos) << c.args << "\n" << run.output;
+        EXPECT_EQ(run.output.compare(at, c.begins.size(), c.begins), 0) << run.output.substr(at);
+        EXPECT_EQ(run.output.find("[info] Frame stats:", at + 1), std::string::npos);
+    }
+    // Interrupted by a signal halfway through a long run.
+    const std::string command = "timeout -s INT 2 " + std::string(JETLINE_BINARY_DIR) +
+                                "/app/jetline --headless --stats --fixed-dt 0.0001 --frames 100000000" + data +
+                                " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    ::pclose(pipe);
+    EXPECT_NE(output.find("[info] Frame stats: frames "), std::string::npos) << output;
+    EXPECT_NE(output.find(", steady allocations per frame mean "), std::string::npos) << output;
+}
+
+}  // namespace
