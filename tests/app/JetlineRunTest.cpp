@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "common/ShippedLevels.h"
 #include "engine/audio/AudioClip.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[info] Total Levels: 5\n"), std::string::npos) << text;
+    const std::string count = "[info] Total Levels: " + std::to_string(testing_support::ShippedLevelCount()) + "\n";
+    EXPECT_NE(text.find(count), std::string::npos) << text;
     auto unwritable = Jetline("--headless --frames 1 --log-file /nonexistent/dir/run.log");
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.output.find("[error] Cannot open log file"), std::string::npos);
