@@ -10,13 +10,15 @@ inline std::atomic<long long> g_allocations{0};
 inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 }  // namespace bench_support
 
-void* operator new(std::size_t size) {
+// The replacements stay out of line: inlined, GCC would pair a visible malloc in one with a
+// free in another and warn that new and free are mismatched at every delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     bench_support::g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

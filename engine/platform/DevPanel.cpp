@@ -142,7 +142,7 @@ void DevPanel::Draw(Runtime& runtime, int drawableWidth, int drawableHeight) {
     ImGui::SetNextWindowPos(viewport->WorkPos, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x * 0.7f, viewport->WorkSize.y * 0.6f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Developer panel (F1)")) {
-        ImGui::Text("frame %d  %.1f ms", Time::FrameCount(), ImGui::GetIO().DeltaTime * 1000.0f);
+        ImGui::Text("frame %lld  %.1f ms", static_cast<long long>(Time::FrameCount()), ImGui::GetIO().DeltaTime * 1000.0f);
         float scale = Time::TimeScale();
         if (ImGui::SliderFloat("time scale", &scale, 0.0f, 2.0f)) Time::SetTimeScale(scale);
         if (ImGui::BeginChild("objects", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true)) {

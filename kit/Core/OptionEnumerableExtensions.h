@@ -45,10 +45,10 @@ public:
     }
 
     // map returns an option per element; the contents of the Some results, lazily.
-    template <std::ranges::viewable_range Sequence, class Map>
+    // An lvalue sequence is referred to (it must outlive the result), an rvalue one is kept.
+    template <std::ranges::input_range Sequence, class Map>
     static auto SelectOptional(Sequence&& sequence, Map map) {
-        using Source = std::views::all_t<Sequence>;
-        return SelectOptionalSequence<Source, Map>(std::views::all(std::forward<Sequence>(sequence)), std::move(map));
+        return SelectOptionalSequence<Sequence, Map>(std::forward<Sequence>(sequence), std::move(map));
     }
 };
 

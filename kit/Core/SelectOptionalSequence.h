@@ -2,8 +2,10 @@
 // The lazy result of OptionEnumerableExtensions::SelectOptional: the contents of the Some
 // results of a function over a sequence, in order. Nothing runs until it is read; each
 // reading (each begin()) calls the function once per element it passes.
-// Holds the source as std::views::all does: a reference to an lvalue range, or the range
-// itself when it was handed over as an rvalue; the source must outlive a borrowed view.
+// Holds a reference to an lvalue range (Source is a reference type then; the range must
+// outlive the sequence), or the range itself when it was handed over as an rvalue. It keeps
+// the source itself instead of a std::views::all view, whose libstdc++ 12 form clang 14
+// cannot compile.
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -16,7 +18,7 @@
 
 namespace OrvikGameKit::Core {
 
-template <std::ranges::view Source, class Map>
+template <std::ranges::input_range Source, class Map>
 class SelectOptionalSequence {
     using SourceIterator = std::ranges::iterator_t<Source>;
     using SourceSentinel = std::ranges::sentinel_t<Source>;
@@ -25,7 +27,7 @@ class SelectOptionalSequence {
 public:
     using value_type = typename Result::ElementType;
 
-    SelectOptionalSequence(Source source, Map map) : _source(std::move(source)), _map(std::move(map)) {}
+    SelectOptionalSequence(Source&& source, Map map) : _source(std::forward<Source>(source)), _map(std::move(map)) {}
 
     class Iterator {
     public:

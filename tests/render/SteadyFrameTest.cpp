@@ -17,7 +17,15 @@
 // Counts C++ heap allocations while armed. Replacing the global operator new covers this
 // whole test program; unarmed it is the plain allocator. Sanitizer builds keep their own
 // allocator (mixing the two is an error to them), so there the count is not taken.
-#if !defined(__SANITIZE_ADDRESS__)
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define JETLINE_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JETLINE_SANITIZED_BUILD 1
+#endif
+#endif
+#if !defined(JETLINE_SANITIZED_BUILD)
 #define JETLINE_COUNT_ALLOCATIONS 1
 #endif
 

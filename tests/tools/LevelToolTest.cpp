@@ -210,7 +210,9 @@ TEST_F(SpawnTest, PlacesTheChosenTemplateWithTheSpawnersValuesAndReportsWhatItCa
     EXPECT_EQ(door->Distance(), -4);
     EXPECT_NE(Under("Coin").GetComponent<jetline::Money>(), nullptr);
     for (const auto& o : loaded->Objects()) {
-        if (o->Name() == "No Door") EXPECT_EQ(o->GetTransform().ChildCount(), 0u);
+        if (o->Name() == "No Door") {
+            EXPECT_EQ(o->GetTransform().ChildCount(), 0u);
+        }
     }
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;  // the fixture's fixed frame
-
 class CameraFollowTargetTest : public testing_support::GameplayFixture {};
 
 TEST_F(CameraFollowTargetTest, DriftsSidewaysAtItsSpeedWithoutOvershootAndMatchesZExactly) {

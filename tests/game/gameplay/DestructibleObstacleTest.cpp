@@ -16,7 +16,6 @@ using jetline::DestructibleObstacle;
 using jetline::GameState;
 using jetline::ParticleType;
 
-constexpr float STEP = 1.0f / 60.0f;
 // Just ahead of the nozzle, inside a jet of any length and clear of the body.
 constexpr float IN_JET = testing_support::TrackPropsFixture::FAR_Z + 1.6f;
 

@@ -11,8 +11,6 @@ namespace {
 using jetline::Money;
 using jetline::ParticleType;
 
-constexpr float FAR_Z = testing_support::TrackPropsFixture::FAR_Z;
-
 class MoneyTest : public testing_support::TrackPropsFixture {};
 
 TEST_F(MoneyTest, PaysWhenTheRunnerOrAFollowerRunsIntoIt) {

@@ -14,7 +14,6 @@ namespace {
 using jetline::Npc;
 using jetline::ParticleType;
 
-constexpr float FAR_Z = testing_support::TrackPropsFixture::FAR_Z;
 const char* const HATS[] = {"Cap", "TopHat", "Cone"};
 
 class NpcTest : public testing_support::TrackPropsFixture {
@@ -109,7 +108,9 @@ TEST_F(NpcTest, PaysOnceWhenTheRunnerOrFollowersRunIntoIt) {
         EXPECT_EQ(EffectsNamed("preset 4"), c.coins ? 1 : 0) << "a light impact";
         engine::ParticleSystem* burst = EffectAt(ParticleType::COINS, at + Settings().CoinsCollectSpawOffset);
         EXPECT_EQ(burst != nullptr && burst->IsPlaying(), c.coins != 0);
-        if (c.coins) EXPECT_NE(ReadSave().find("\"Coins\":" + std::to_string(before + c.coins)), std::string::npos);
+        if (c.coins) {
+            EXPECT_NE(ReadSave().find("\"Coins\":" + std::to_string(before + c.coins)), std::string::npos);
+        }
     }
 }
 

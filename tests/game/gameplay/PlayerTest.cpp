@@ -14,7 +14,6 @@ namespace {
 using jetline::GameState;
 
 constexpr float RUN_SPEED = 8.0f;  // the shipped run state's root motion, units per second
-constexpr float STEP = 1.0f / 60.0f;  // the fixture's fixed frame
 
 class PlayerTest : public testing_support::GameplayFixture {
 protected:

@@ -10,8 +10,6 @@ namespace {
 
 using jetline::DestructibleObstacle;
 
-constexpr float FAR_Z = testing_support::TrackPropsFixture::FAR_Z;
-
 class TrackPropsTemplatesTest : public testing_support::TrackPropsFixture {
 protected:
     static bool IsWithin(const engine::Transform& t, const engine::Transform& ancestor) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,34 @@ struct Other : Base {};
 
 using BasePtr = std::shared_ptr<Base>;
 using DerivedPtr = std::shared_ptr<Derived>;
+
+// The numbers first..last-1, counting every element read, to show how far a reader goes.
+struct CountedNumbers {
+    struct Iterator {
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        int operator*() const {
+            ++*reads;
+            return value;
+        }
+        Iterator& operator++() {
+            ++value;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++value;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return value == other.value; }
+        int* reads;
+        int value;
+    };
+    Iterator begin() const { return {reads, first}; }
+    Iterator end() const { return {reads, last}; }
+    int* reads;
+    int first, last;
+};
 
 struct BoolCase {
     const char* name;
@@ -204,10 +232,7 @@ TEST(OptionEnumerableExtensions, FirstAndLastReadOnlyWhatTheyNeed) {
     EXPECT_EQ(*first.TryGetContent(), nullptr);
 
     int reads = 0;
-    auto counted = std::views::iota(1, 6) | std::views::transform([&](int v) {
-                       ++reads;
-                       return v;
-                   });
+    const CountedNumbers counted{&reads, 1, 6};
     EXPECT_EQ(OptionEnumerableExtensions::FirstOrNone(counted), 1);
     EXPECT_EQ(reads, 1);
 

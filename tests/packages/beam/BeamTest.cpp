@@ -63,7 +63,9 @@ TEST_P(BeamLength, DrawsTheRequestedLengthWithinItsReachAndHidesAtZero) {
     EXPECT_FLOAT_EQ(jet->Length(), c.drawn);
     EXPECT_EQ(jet->IsVisible(), c.drawn > 0.0f);
     EXPECT_EQ(jet->Body()->GetGameObject().ActiveInHierarchy(), c.drawn > 0.0f) << "the renderer draws active ones";
-    if (c.drawn > 0.0f) EXPECT_NEAR(glm::distance(Body(*jet).near, Body(*jet).far), c.drawn, 1e-4f);
+    if (c.drawn > 0.0f) {
+        EXPECT_NEAR(glm::distance(Body(*jet).near, Body(*jet).far), c.drawn, 1e-4f);
+    }
     EXPECT_TRUE(log.Errors().empty()) << "a closing jet going below 0 is no error";
 }
 
