@@ -32,7 +32,8 @@ const char* CommandLine::Usage() {
     return "Usage: jetline [options]\n"
            "  --headless          run without a window (fixed step, scripted input)\n"
            "  --data-dir DIR      keep saves and logs in DIR instead of the per-user directory\n"
-           "  --dev               development build behaviour (debug frame rate, debug level)\n"
+           "  --dev               development behaviour: frame-time readout, developer panel,\n"
+           "                      debug frame rate, debug level (off in the player's build)\n"
            "  --fixed-dt S        advance every frame by S seconds (default 1/60 headless)\n"
            "  --frames N          stop after N frames\n"
            "  --input FILE        replay pointer and app events from a JSON list\n"
@@ -48,8 +49,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write a PNG of the last frame (window backend)\n"
            "  --log-file FILE     also write log lines to FILE\n"
            "  --scene NAME        start the scene NAME of the build's scene list (default GameScene)\n"
-           "  --dev-panel         open the developer panel at start (F1 toggles it; development\n"
-           "                      builds, window backend)\n"
+           "  --dev-panel         open the developer panel at start (F1 toggles it; needs --dev\n"
+           "                      in the player's build, window backend)\n"
            "  --help              show this text\n";
 }
 

@@ -179,6 +179,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     DrawSky(view, projection);
     if (_worldCanvases) _worldCanvases->Render(runtime, *_camera, projection * view);
     DrawParticles(view, projection * view);
+    if (_worldCanvases) _worldCanvases->RenderOnTop(*_camera, projection * view);
     glBindVertexArray(0);
 }
 

@@ -75,10 +75,12 @@ void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPositi
             continue;
         }
         const glm::vec3 d = origin - cameraPosition;
-        _shown.push_back({canvas, glm::dot(d, d), static_cast<int>(_shown.size())});
+        _shown.push_back({canvas, glm::dot(d, d), static_cast<int>(_shown.size()), canvas->DrawsOnTop()});
     }
-    // Far first; ties keep the list's sorting order (std::stable_sort would allocate).
+    // Depth-tested ones, then those on top; far first within each; ties keep the list's sorting
+    // order (std::stable_sort would allocate).
     std::sort(_shown.begin(), _shown.end(), [](const Shown& a, const Shown& b) {
+        if (a.onTop != b.onTop) return b.onTop;
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
 }
@@ -97,7 +99,7 @@ void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect,
     _vertices.push_back({bl, {0, 1}, color});
     _vertices.push_back({tr, {1, 0}, color});
     _vertices.push_back({tl, {0, 0}, color});
-    if (!_batches.empty() && _batches.back().texture == texture) {
+    if (!_batches.empty() && _batches.back().texture == texture && _batches.size() != _onTopBatch) {
         _batches.back().count += 6;
     } else {
         _batches.push_back({texture, first, 6});
@@ -136,7 +138,7 @@ void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
     });
 }
 
-void WorldCanvasRenderer::Draw() {
+void WorldCanvasRenderer::Upload() {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     const std::size_t count = _vertices.size();
@@ -144,50 +146,42 @@ void WorldCanvasRenderer::Draw() {
     // Orphan, then fill: fresh storage instead of waiting for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), _vertices.data());
+}
+
+void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDepth) {
+    glBindVertexArray(_vao);
     glActiveTexture(GL_TEXTURE0);
 
     // Colour, in order, blended over the scene.
     glUniform1f(_uniforms.alphaCutoff, COLOUR_CUTOFF);
     glDepthMask(GL_FALSE);
-    for (const Batch& batch : _batches) {
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    for (std::size_t i = first; i < last; ++i) {
+        glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+        glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
         ++_stats.drawCalls;
     }
-    // Then depth alone: what is solid enough now hides whatever is drawn later behind it.
-    glUniform1f(_uniforms.alphaCutoff, DEPTH_CUTOFF);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_TRUE);
-    for (const Batch& batch : _batches) {
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-        ++_stats.drawCalls;
+    if (writeDepth) {
+        // Then depth alone: what is solid enough now hides whatever is drawn later behind it.
+        glUniform1f(_uniforms.alphaCutoff, DEPTH_CUTOFF);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        for (std::size_t i = first; i < last; ++i) {
+            glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
+            glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
+            ++_stats.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
 }
 
-void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection) {
-    _stats = {};
-    _textures.DropFreed();
-    const glm::vec3 cameraPosition = camera.GetTransform().Position();
-    Gather(runtime, cameraPosition);
-    _vertices.clear();
-    _batches.clear();
-    for (const Shown& shown : _shown) AddCanvas(*shown.canvas);
-    _stats.canvases = static_cast<int>(_shown.size());
-    if (_batches.empty()) return;
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+void WorldCanvasRenderer::UseProgram(const Camera& camera, const glm::mat4& viewProjection) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(POLYGON_OFFSET_FACTOR, POLYGON_OFFSET_UNITS);
-
     _program.Use();
+    const glm::vec3 cameraPosition = camera.GetTransform().Position();
     glUniformMatrix4fv(_uniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(_uniforms.cameraPosition, 1, &cameraPosition[0]);
     const glm::vec3 fogColor = camera.FogColor();
@@ -195,9 +189,43 @@ void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const g
     const float fogScale = camera.HasFog() ? 1.0f / (camera.FogEnd() - camera.FogStart()) : 0.0f;
     glUniform2f(_uniforms.fog, camera.FogStart(), fogScale);
     glUniform1i(_uniforms.texture, 0);
-    Draw();
+}
 
+void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection) {
+    _stats = {};
+    _textures.DropFreed();
+    Gather(runtime, camera.GetTransform().Position());
+    _vertices.clear();
+    _batches.clear();
+    _onTopBatch = static_cast<std::size_t>(-1);
+    for (const Shown& shown : _shown) {
+        if (shown.onTop && _onTopBatch > _batches.size()) _onTopBatch = _batches.size();
+        if (shown.onTop) ++_stats.onTop;
+        AddCanvas(*shown.canvas);
+    }
+    _onTopBatch = std::min(_onTopBatch, _batches.size());
+    _stats.canvases = static_cast<int>(_shown.size());
+    if (_batches.empty()) return;
+    Upload();
+    if (_onTopBatch == 0) return;
+
+    UseProgram(camera, viewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(POLYGON_OFFSET_FACTOR, POLYGON_OFFSET_UNITS);
+    Draw(0, _onTopBatch, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void WorldCanvasRenderer::RenderOnTop(const Camera& camera, const glm::mat4& viewProjection) {
+    if (_onTopBatch >= _batches.size()) return;
+    UseProgram(camera, viewProjection);
+    glDisable(GL_DEPTH_TEST);
+    Draw(_onTopBatch, _batches.size(), false);
+    glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

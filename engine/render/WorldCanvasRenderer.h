@@ -10,7 +10,9 @@
 // (a gate seen from behind shows nothing rather than mirrored text). Canvases go far to near,
 // each in hierarchy order (a later sibling on top), so overlapping labels blend correctly. Then
 // the texels of the canvases that are at least half opaque write their depth, so particles
-// drawn afterwards pass behind a banner and in front of it as they should.
+// drawn afterwards pass behind a banner and in front of it as they should. Canvases marked to
+// draw on top are laid out in the same pass but drawn only by RenderOnTop, after the particles,
+// with no depth test (far to near among themselves), so nothing in the world hides them.
 //
 // Batching: every quad of the frame goes into one vertex buffer, uploaded once; consecutive
 // quads with the same texture (flat images share a white texel) are one draw. A text is
@@ -35,7 +37,8 @@ class Text;
 class UITextures;
 
 struct WorldCanvasStats {
-    int canvases = 0;    // drawn (shown, facing the camera)
+    int canvases = 0;    // drawn (shown, facing the camera), on top or not
+    int onTop = 0;       // of those, drawn over the finished frame
     int culled = 0;      // shown but seen from behind
     int quads = 0;
     int texts = 0;
@@ -54,6 +57,8 @@ public:
     bool Initialize(std::string& error);
     // Into the bound framebuffer, whose depth holds the opaque scene.
     void Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection);
+    // The canvases marked to draw on top, as gathered by this frame's Render: last in the frame.
+    void RenderOnTop(const Camera& camera, const glm::mat4& viewProjection);
     void ResetStats() { _stats = {}; }
     const WorldCanvasStats& LastFrame() const { return _stats; }
 
@@ -78,6 +83,7 @@ private:
         const Canvas* canvas;
         float distance;  // squared, from the camera
         int order;       // place in the canvases' sorting order
+        bool onTop;
     };
 
     void Gather(Runtime& runtime, const glm::vec3& cameraPosition);
@@ -85,7 +91,10 @@ private:
     void AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect, const glm::vec2& scale);
     // `rect` is x, y, width, height in the canvas plane (y up).
     void AddQuad(const glm::mat4& model, const glm::vec4& rect, GLuint texture, const glm::vec4& color);
-    void Draw();
+    void Upload();
+    void UseProgram(const Camera& camera, const glm::mat4& viewProjection);
+    // The batches in [first, last): colour blended in order, then, when asked, their depth.
+    void Draw(std::size_t first, std::size_t last, bool writeDepth);
 
     UITextures& _textures;
     ShaderProgram _program;
@@ -99,6 +108,7 @@ private:
     std::vector<Shown> _shown;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
+    std::size_t _onTopBatch = 0;  // the first batch of the on-top canvases
     WorldCanvasStats _stats;
 };
 

@@ -43,15 +43,21 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 
 float Canvas::ScaleFactor(const glm::vec2& screenSize) const {
     if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) return 1.0f;
-    const float logWidth = std::log2(screenSize.x / _referenceResolution.x);
-    const float logHeight = std::log2(screenSize.y / _referenceResolution.y);
+    const float byWidth = screenSize.x / _referenceResolution.x;
+    const float byHeight = screenSize.y / _referenceResolution.y;
+    if (_screenMatchMode == ScreenMatchMode::EXPAND) return std::fmin(byWidth, byHeight);
+    const float logWidth = std::log2(byWidth);
+    const float logHeight = std::log2(byHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * _matchWidthOrHeight);
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {
     EnumField(v, *this, "renderMode", _renderMode, RENDER_MODE_NAMES, RenderMode::SCREEN_SPACE_OVERLAY);
     v.Field("sortingOrder", _sortingOrder);
+    v.Field("drawOnTop", _drawOnTop);
     v.Field("referenceResolution", _referenceResolution);
+    EnumField(v, *this, "screenMatchMode", _screenMatchMode, SCREEN_MATCH_MODE_NAMES,
+              ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT);
     v.Field("matchWidthOrHeight", _matchWidthOrHeight);
     if (!UsableResolution(_referenceResolution)) {
         Log::Error(fmt::format("Canvas on '{}': referenceResolution [{}, {}] must be positive; using {}x{}.",

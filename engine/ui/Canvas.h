@@ -10,12 +10,18 @@
 // 100 without one; the root's anchors and anchoredPosition play no part), one canvas unit is
 // one local unit (so the object's scale turns canvas units into world units), +x right, +y up,
 // seen from the object's local -z side. It is drawn inside the 3D pass, depth-tested against
-// the scene, only from its front, and never takes pointer events.
+// the scene, only from its front, and never takes pointer events. One marked to draw on top
+// (a number the player must always read) is drawn after the whole 3D frame instead, over every
+// mesh, particle and ordinary world canvas, still fogged and still only from its front.
 //
 // Scaling: layouts are written in reference pixels for one reference resolution (a portrait
-// phone, 1080x1920). On another screen the whole canvas is scaled by one factor, blended in
-// log space between the width ratio (matchWidthOrHeight 0) and the height ratio (1), so
-// halving both sides halves the UI and a taller phone keeps the layout's width.
+// phone, 1080x1920). On another screen the whole canvas is scaled by one factor. By default
+// (MATCH_WIDTH_OR_HEIGHT) it is blended in log space between the width ratio
+// (matchWidthOrHeight 0) and the height ratio (1), so halving both sides halves the UI and a
+// taller phone keeps the layout's width. EXPAND takes the smaller of the two ratios instead:
+// the canvas is never narrower nor lower than the reference, so a layout that fits the
+// reference screen stays whole on any shape, a landscape window included (the room it gains
+// goes to the sides or the top).
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -33,6 +39,11 @@ enum class RenderMode { SCREEN_SPACE_OVERLAY, WORLD_SPACE };
 inline constexpr EnumNames<RenderMode, 2> RENDER_MODE_NAMES{
     {{RenderMode::SCREEN_SPACE_OVERLAY, "SCREEN_SPACE_OVERLAY"}, {RenderMode::WORLD_SPACE, "WORLD_SPACE"}}};
 
+enum class ScreenMatchMode { MATCH_WIDTH_OR_HEIGHT, EXPAND };
+
+inline constexpr EnumNames<ScreenMatchMode, 2> SCREEN_MATCH_MODE_NAMES{
+    {{ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT, "MATCH_WIDTH_OR_HEIGHT"}, {ScreenMatchMode::EXPAND, "EXPAND"}}};
+
 class Canvas final : public Component {
     JETLINE_COMPONENT("Canvas")
 public:
@@ -45,8 +56,14 @@ public:
     std::int32_t SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(std::int32_t order) { _sortingOrder = order; }
 
+    // World space only: drawn over the finished 3D frame rather than depth-tested into it.
+    bool DrawsOnTop() const { return _drawOnTop; }
+    void SetDrawOnTop(bool onTop) { _drawOnTop = onTop; }
+
     const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    ScreenMatchMode GetScreenMatchMode() const { return _screenMatchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { _screenMatchMode = mode; }
     // A resolution that is not positive, or a match outside 0..1, is refused (nothing changes).
     void SetReferenceResolution(const glm::vec2& resolution);
     void SetMatchWidthOrHeight(float match);
@@ -58,7 +75,8 @@ public:
     bool IsShown() const;
 
     // Fields: "renderMode" by name ("SCREEN_SPACE_OVERLAY", "WORLD_SPACE"), "sortingOrder",
-    // "referenceResolution", "matchWidthOrHeight".
+    // "drawOnTop", "referenceResolution", "screenMatchMode" by name ("MATCH_WIDTH_OR_HEIGHT", "EXPAND"),
+    // "matchWidthOrHeight" (read by MATCH_WIDTH_OR_HEIGHT only).
     void VisitFields(FieldVisitor& v) override;
 
     // Appends every canvas of every loaded scene, the kept scene included, scene by scene in
@@ -74,7 +92,9 @@ private:
 
     RenderMode _renderMode = RenderMode::SCREEN_SPACE_OVERLAY;
     std::int32_t _sortingOrder = 0;
+    bool _drawOnTop = false;
     glm::vec2 _referenceResolution = DEFAULT_REFERENCE_RESOLUTION;
+    ScreenMatchMode _screenMatchMode = ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;
     float _matchWidthOrHeight = 0.0f;
 };
 

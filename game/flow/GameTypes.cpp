@@ -27,6 +27,7 @@
 #include "game/gameplay/Spinner.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
+#include "game/ui/SteerHint.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
 #include "kit/Core/GameKitCore.h"
@@ -74,6 +75,7 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<Tile>();
     engine::ComponentRegistry::Register<TileObjectsSpawner>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<SteerHint>();
 }
 
 }  // namespace jetline

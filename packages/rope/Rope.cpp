@@ -38,6 +38,21 @@ engine::Transform* Rope::Target() const {
     return object ? &object->GetTransform() : nullptr;
 }
 
+void Rope::SetAnchor(std::string tag, const glm::vec3& offset) {
+    _anchorTag = std::move(tag);
+    _anchorOffset = offset;
+}
+
+glm::vec3 Rope::StartPosition() const {
+    // Looked up every step rather than kept: the rope's object may be moved to another parent.
+    if (!_anchorTag.empty()) {
+        for (const engine::Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+            if (t->GetGameObject().CompareTag(_anchorTag)) return t->TransformPoint(_anchorOffset);
+        }
+    }
+    return GetTransform().Position();
+}
+
 void Rope::SetDamping(float damping) {
     _damping = std::isfinite(damping) ? std::clamp(damping, 0.0f, 1.0f) : 0.0f;
 }
@@ -63,6 +78,8 @@ void Rope::VisitFields(engine::FieldVisitor& v) {
     v.Field("_iterations", _iterations);
     v.Field("_width", _width);
     v.Field("_color", _color);
+    v.Field("_anchorTag", _anchorTag);
+    v.Field("_anchorOffset", _anchorOffset);
 }
 
 void Rope::Validate() {
@@ -150,7 +167,7 @@ void Rope::LateUpdate() {
 // Hangs the hose as a V from end to end, its two arms together as long as the rope, so every
 // segment starts at its rest length and the first steps only relax the V into a curve.
 void Rope::LayOut() {
-    const glm::vec3 start = GetTransform().Position();
+    const glm::vec3 start = StartPosition();
     const float g = glm::length(_gravity);
     const glm::vec3 down = g > 1e-6f ? _gravity / g : -UP;
     const engine::Transform* target = Target();
@@ -181,7 +198,7 @@ void Rope::Simulate(float dt) {
 }
 
 void Rope::Pin() {
-    _points.front() = GetTransform().Position();
+    _points.front() = StartPosition();
     if (const engine::Transform* target = Target()) _points.back() = target->Position();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Rope: a hanging hose simulated with verlet points between two transforms.
 //
-// What it is for: the followers' hoses. One end sits at the rope's own object, the other is
+// What it is for: the followers' hoses. One end sits at the rope's own object, or, when the
+// rope names an anchor tag, on the nearest ancestor carrying that tag (at an offset in that
+// ancestor's axes: a hose on a follower starts on the runner who carries it); the other is
 // attached to a target transform the game sets (SetTarget); in between, N segments of equal
 // rest length sag under gravity, swing, and are pulled along when either end moves. Drawn as
 // a chain of cylinders, one per segment.
@@ -17,6 +19,7 @@
 // evenly), no twisting.
 // It does not: break, change its segment count while running, or move either end's objects.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,13 +61,20 @@ public:
     const glm::vec4& Color() const { return _color; }
     void SetColor(const glm::vec4& color);
 
+    // The tag of the ancestor the start end sits on (empty: the rope's own object), and where
+    // on it, in its local axes. Without such an ancestor the start is the rope's own object.
+    const std::string& AnchorTag() const { return _anchorTag; }
+    void SetAnchor(std::string tag, const glm::vec3& offset);
+    // Where the start end is pinned now, in world space.
+    glm::vec3 StartPosition() const;
+
     // World positions of the segment ends: SegmentCount() + 1 points, start first.
     const std::vector<glm::vec3>& Points() const { return _points; }
     // The drawn segments, start first (empty before Awake).
     const std::vector<engine::Ref<engine::MeshRenderer>>& Segments() const { return _segments; }
 
     // Fields: "_target" (a scene object), "_segmentCount", "_restLength", "_gravity",
-    // "_damping", "_iterations", "_width", "_color".
+    // "_damping", "_iterations", "_width", "_color", "_anchorTag", "_anchorOffset".
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
@@ -90,6 +100,8 @@ private:
     std::int32_t _iterations = 8;
     float _width = 0.12f;
     glm::vec4 _color{0.2f, 0.2f, 0.22f, 1.0f};
+    std::string _anchorTag;
+    glm::vec3 _anchorOffset{0.0f};
 
     std::vector<glm::vec3> _points;
     std::vector<glm::vec3> _previous;

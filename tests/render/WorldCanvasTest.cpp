@@ -169,3 +169,46 @@ TEST_F(WorldCanvasRendering, ParticlesPassBehindAnOpaqueBannerAndInFrontOfIt) {
     EXPECT_GT(front.r, 200) << "the spark in front covers the banner";
     EXPECT_LT(front.b, 140);
 }
+
+// A number marked to draw on top stays whole behind a nearer box and under a spark in front of
+// it, while an ordinary banner beside it is hidden by the same box; of two on-top labels that
+// overlap on screen, the nearer one is over the farther one.
+TEST_F(WorldCanvasRendering, ACanvasDrawnOnTopIsNeverHiddenAndNearerOnesCoverFartherOnes) {
+    engine::Canvas* number = MakeWorldCanvas({0.6f, 0, 0});
+    number->SetDrawOnTop(true);
+    MakeArea("Face", number, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(YELLOW);
+    engine::Canvas* banner = MakeWorldCanvas({-1.4f, 0, 0});
+    MakeArea("Face", banner, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
+    MakeShape(engine::PrimitiveType::BOX, {-0.4f, 0, -2.0f}, RED, {4, 2, 0.2f});
+    auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
+    spark->SetPlayOnAwake(false);
+    spark->SetEmissionRate(0.0f);
+    spark->SetDuration(5.0f);
+    spark->SetStartLifetime(5.0f, 5.0f);
+    spark->SetStartSpeed(0.0f, 0.0f);
+    spark->SetStartSize(0.6f, 0.6f);
+    spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+    spark->SetStartColor(BLUE);
+    spark->SetEndColor(BLUE);
+    spark->Bursts() = {{0.0f, 1}};
+    spark->GetTransform().SetPosition({0.6f, 0, -1});
+    spark->Play();
+    Frames(1);
+
+    Frame frame = Capture();
+    EXPECT_TRUE(Near(frame.At(OnScreen({0.6f, 0, 0})), Bytes(YELLOW))) << "hidden by the spark or the box";
+    EXPECT_TRUE(Near(frame.At(OnScreen({1.4f, 0.4f, 0})), Bytes(YELLOW))) << "the number's corner";
+    EXPECT_FALSE(Near(frame.At(OnScreen({-1.4f, 0, 0})), Bytes(BLUE), 60)) << "an ordinary banner is still hidden";
+    EXPECT_EQ(World().LastFrame().onTop, 1);
+
+    // A red label 1 m nearer, over the number's left half.
+    engine::Canvas* nearer = MakeWorldCanvas({0.1f, 0, -1.0f});
+    nearer->SetDrawOnTop(true);
+    MakeArea("Face", nearer, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(RED);
+    spark->Clear();
+    Frames(1);
+    frame = Capture();
+    EXPECT_TRUE(Near(frame.At(OnScreen({0.1f, 0, -1.0f})), Bytes(RED))) << "the nearer label is on top";
+    EXPECT_TRUE(Near(frame.At(OnScreen({1.4f, 0.4f, 0})), Bytes(YELLOW)));
+    EXPECT_EQ(World().LastFrame().onTop, 2);
+}

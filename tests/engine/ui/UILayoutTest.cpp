@@ -79,6 +79,7 @@ struct ScaleCase {
     glm::vec2 screen;
     float match;
     float expected;
+    engine::ScreenMatchMode mode = engine::ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;
 };
 
 TEST_F(UILayoutTest, CanvasScaleFollowsTheScreenByWidthHeightOrBetween) {
@@ -90,9 +91,16 @@ TEST_F(UILayoutTest, CanvasScaleFollowsTheScreenByWidthHeightOrBetween) {
         {"taller phone, by height", {1080, 2400}, 1.0f, 1.25f},
         {"taller phone, halfway (log space)", {1080, 2400}, 0.5f, std::sqrt(1.25f)},
         {"landscape desktop, by height", {1920, 1080}, 1.0f, 0.5625f},
+        // Expanding takes whichever ratio keeps the whole reference on screen; the match is not read.
+        {"expand, reference screen", {1080, 1920}, 0.0f, 1.0f, engine::ScreenMatchMode::EXPAND},
+        {"expand, half size", {540, 960}, 1.0f, 0.5f, engine::ScreenMatchMode::EXPAND},
+        {"expand, taller phone keeps the width", {1080, 2400}, 1.0f, 1.0f, engine::ScreenMatchMode::EXPAND},
+        {"expand, landscape keeps the height", {1280, 720}, 0.0f, 0.375f, engine::ScreenMatchMode::EXPAND},
+        {"expand, ultra-wide keeps the height", {2560, 1080}, 0.0f, 0.5625f, engine::ScreenMatchMode::EXPAND},
     };
     for (const auto& c : cases) {
         engine::Canvas* canvas = MakeCanvas({1080, 1920}, c.match);
+        canvas->SetScreenMatchMode(c.mode);
         EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-4f) << c.name;
     }
 }

@@ -99,6 +99,7 @@ TEST_F(UISceneFileTest, ABadUIFieldCostsOneLineAndASafeValue) {
         {"Canvas", R"({"referenceResolution": [0, 1920]})", "Canvas on 'Bad': referenceResolution [0, 1920] must be positive"},
         {"Canvas", R"({"matchWidthOrHeight": 2})", "Canvas on 'Bad': matchWidthOrHeight 2 must lie in 0..1"},
         {"Canvas", R"({"renderMode": "WORLD"})", "Canvas on 'Bad': unknown renderMode 'WORLD'"},
+        {"Canvas", R"({"screenMatchMode": "FIT"})", "Canvas on 'Bad': unknown screenMatchMode 'FIT'"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -116,6 +117,7 @@ TEST_F(UISceneFileTest, ABadUIFieldCostsOneLineAndASafeValue) {
         }
         if (auto* canvas = object->GetComponent<engine::Canvas>()) {
             EXPECT_EQ(canvas->GetRenderMode(), engine::RenderMode::SCREEN_SPACE_OVERLAY) << c.fields;
+            EXPECT_EQ(canvas->GetScreenMatchMode(), engine::ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT) << c.fields;
             const float scale = canvas->ScaleFactor({540, 960});
             EXPECT_TRUE(scale > 0.0f && scale < 1.0f) << c.fields << ": scale " << scale;
         }

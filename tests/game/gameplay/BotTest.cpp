@@ -1,6 +1,7 @@
 // Followers through the shipped game scene and templates: the formation's slots, the jet that
 // copies the character's from the first frame, running with the finger, pulses, a death that
 // frees the slot, and a scene unload with followers alive.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ TEST_F(BotTest, ShippedTemplatesHoldWhatTheFollowerReliesOn) {
     EXPECT_TRUE(Water(object)->CompareTag(jetline::Tags::PLAYER_WATER));
     EXPECT_EQ(Jet(object).Volume(), Water(object)->GetComponent<engine::BoxCollider>());
 
-    // The hose runs from the follower to its end point, which trails it.
+    // The hose runs to the follower's end point, which trails it.
     engine::GameObject* end = bot->TubeStart();
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->GetTransform().Parent(), nullptr) << "a root of its own";
@@ -180,6 +181,32 @@ TEST_F(BotTest, AFollowersJetIsTheCharactersFromItsFirstFrameAndItRunsWithTheFin
     EXPECT_FALSE(Runs(follower)) << "the level's end stops it, finger or not";
     EXPECT_EQ(Jet(follower).MaxLength(), 0.0f);
     EXPECT_FALSE(Water(follower)->ActiveSelf());
+}
+
+// Each hose joins the runner to its follower: one end on the runner's back, the other on the
+// end point at the follower's back, in every slot, while the runner runs and steers.
+TEST_F(BotTest, EachHoseRunsFromTheRunnerToItsFollower) {
+    for (int i = 0; i < 4; ++i) Player().AddPeople();
+    StartRun();
+    Down();
+    for (int frame = 0; frame < 120; ++frame) {
+        Move(270.0f + 120.0f * std::sin(frame * 0.08f), 600.0f);
+        Frames(1);
+        if (frame < 30) continue;  // the hoses settle from where they were laid out
+        const glm::vec3 runner = PlayerTransform().Position();
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            Bot* bot = BotIn(slot);
+            ASSERT_NE(bot, nullptr) << slot;
+            const glm::vec3 follower = bot->GetTransform().Position();
+            const auto& points = bot->GetGameObject().GetComponentInChildren<rope::Rope>()->Points();
+            const glm::vec3 start = points.front(), end = points.back();
+            // Within a body's width of each, measured across the track and along it.
+            ASSERT_LT(glm::length(glm::vec2(start.x - runner.x, start.z - runner.z)), 0.6f) << "slot " << slot;
+            ASSERT_LT(glm::length(glm::vec2(end.x - follower.x, end.z - follower.z)), 0.6f) << "slot " << slot;
+            ASSERT_GT(start.y, 0.5f) << "on the runner's back, not on the ground";
+        }
+    }
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(BotTest, UnloadingTheSceneWithFollowersAliveEndsThemAndTheirHoseEnds) {

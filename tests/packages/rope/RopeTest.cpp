@@ -70,6 +70,31 @@ TEST_F(RopeTest, KeepsBothEndsOnTheirTransformsWhileTheyMove) {
     EXPECT_EQ(hose->Target(), &end->GetTransform());
 }
 
+// A hose that names an anchor tag starts on the nearest ancestor carrying it, at the offset in
+// that ancestor's axes, and follows it as it moves and turns; without such an ancestor it
+// starts at its own object.
+TEST_F(RopeTest, StartsOnTheNearestAncestorWithItsAnchorTag) {
+    engine::GameObject* carrier = Make("Carrier");
+    carrier->SetTag("Player");
+    engine::GameObject* slot = Make("Slot", carrier);
+    slot->GetTransform().SetLocalPosition({-1, 0, 0});
+    Rope* hose = MakeRope(R"({"_anchorTag": "Player", "_anchorOffset": [0, 1, -0.5]})");
+    hose->GetTransform().SetParent(&slot->GetTransform(), true);
+    hose->SetTarget(&end->GetTransform());
+    for (int frame = 0; frame < 30; ++frame) {
+        carrier->GetTransform().SetPosition({frame * 0.1f, 0, frame * 0.2f});
+        carrier->GetTransform().SetRotation(glm::angleAxis(frame * 0.05f, glm::vec3(0, 1, 0)));
+        Frames(1);
+        const glm::vec3 expected = carrier->GetTransform().TransformPoint({0, 1, -0.5f});
+        ASSERT_NEAR(glm::distance(hose->Points().front(), expected), 0.0f, 1e-4f) << frame;
+        ASSERT_NEAR(glm::distance(hose->Points().back(), END), 0.0f, 1e-5f) << frame;
+    }
+    carrier->SetTag("Untagged");
+    Frames(1);
+    EXPECT_NEAR(glm::distance(hose->Points().front(), hose->GetTransform().Position()), 0.0f, 1e-5f)
+        << "no ancestor with the tag: the hose starts at its own object";
+}
+
 // Ends 2 apart on a 3-long hose: it must hang in a curve, not stretch and not pile up.
 TEST_F(RopeTest, SettlesInASagNearItsRestLength) {
     Rope* hose = MakeRope();
