@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/GameStart.h"
 #include "app/HostScope.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,8 @@ namespace jetline {
 namespace {
 
 constexpr long long SHORT_SESSION_FRAMES = 600;
+// Names a WAV file that receives the game's mix instead of the speakers, in game time.
+constexpr const char* AUDIO_CAPTURE_VARIABLE = "JETLINE_AUDIO_CAPTURE";
 
 // Writes every log line to a file as well, for as long as it lives.
 class LogFile {
@@ -191,6 +195,13 @@ int GameApp::Run(const CommandLine& options) {
             engine::Log::Info(fmt::format("{} Running a short headless session of {} frames instead.", error, limit));
         }
     }
+    // Sound comes with a window; a headless run is heard only through a capture.
+    engine::AudioOptions audioOptions;
+    audioOptions.output = window != nullptr;
+    if (const char* capture = std::getenv(AUDIO_CAPTURE_VARIABLE); capture && *capture) {
+        audioOptions.captureFile = capture;
+    }
+    engine::AudioSystem audio(runtime, audioOptions);
     engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
     float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     if (window) {

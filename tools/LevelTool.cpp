@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/FileSceneSource.h"
@@ -70,11 +71,18 @@ std::vector<std::string> FilesIn(const std::string& root, const char* folder, co
 int Check(const std::string& root, std::ostream& out, std::ostream& err) {
     ErrorCollector errors;
     int files = 0;
-    // Sprites, settings and templates first: a scene that references a broken one says so after it.
+    // Sprites, sounds, settings and templates first: a scene that references a broken one says so after it.
     for (const auto& name : FilesIn(root, "sprites", ".png")) {
         auto sprite = engine::Resources::LoadSprite(name);
         if (sprite && !sprite->IsUsable()) {
             errors.lines.push_back(fmt::format("Sprite {}: {}.", sprite->Label(), sprite->Problem()));
+        }
+        ++files;
+    }
+    for (const auto& name : FilesIn(root, "sounds", ".wav")) {
+        auto clip = engine::Resources::LoadAudioClip(name);
+        if (clip && !clip->IsUsable()) {
+            errors.lines.push_back(fmt::format("Sound {}: {}.", clip->Label(), clip->Problem()));
         }
         ++files;
     }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/scene/JsonFieldReader.h"
@@ -197,6 +198,20 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
     return sprite;
 }
 
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
+    const std::string reference = fmt::format("sounds/{}", name);
+    if (auto cached = Cached(reference)) return std::static_pointer_cast<AudioClip>(cached);
+    if (!IsValidName(name)) {
+        Log::Error(fmt::format("Sound name '{}' is not a plain name.", name));
+        return nullptr;
+    }
+    const std::string file = fmt::format("sounds/{}.wav", name);
+    auto clip = AudioClip::Load(Root() + "/" + file, file);
+    clip->SetName(std::string(name));
+    Remember(reference, clip);
+    return clip;
+}
+
 std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     const auto slash = reference.find('/');
     if (slash == std::string_view::npos) return nullptr;
@@ -206,6 +221,7 @@ std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     if (kind == "templates") return LoadTemplate(name);
     if (kind == "text") return LoadText(name);
     if (kind == "sprites") return LoadSprite(name);
+    if (kind == "sounds") return LoadAudioClip(name);
     return nullptr;
 }
 
