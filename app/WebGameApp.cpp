@@ -9,6 +9,7 @@
 
 #include "app/GameStart.h"
 #include "app/HostScope.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -31,6 +32,7 @@ struct PageGame {
         std::make_shared<haptics::WebVibrationBackend>(&engine::WebHost::Vibrate, engine::WebHost::CanVibrate())};
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::WebPlatform> platform;
+    std::unique_ptr<engine::AudioSystem> audio;
 };
 
 }  // namespace
@@ -63,6 +65,10 @@ int WebGameApp::Start() {
         engine::WebHost::ShowPageMessage(DAMAGED_FILES_MESSAGE);
         return 1;
     }
+    // Web Audio through emscripten's OpenAL; the browser lets it sound after the first touch.
+    engine::AudioOptions audioOptions;
+    audioOptions.output = true;
+    game->audio = std::make_unique<engine::AudioSystem>(*game->runtime, audioOptions);
     game->runtime->SetPlatform(game->platform.get());
     game->platform->RealElapsed();  // starts the clock
     game->host.RunFrames([game] {
