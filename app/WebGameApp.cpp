@@ -31,6 +31,9 @@ struct PageGame {
     haptics::HapticBackendScope vibration{
         std::make_shared<haptics::WebVibrationBackend>(&engine::WebHost::Vibrate, engine::WebHost::CanVibrate())};
     std::unique_ptr<engine::Runtime> runtime;
+    // The page's OpenAL is Web Audio; the browser holds it silent until the first touch or
+    // key, when the library resumes it.
+    std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::WebPlatform> platform;
     std::unique_ptr<engine::AudioSystem> audio;
 };
@@ -54,6 +57,9 @@ int WebGameApp::Start() {
         return 1;
     }
     game->runtime = std::make_unique<engine::Runtime>();
+    engine::AudioOptions audioOptions;
+    audioOptions.output = true;
+    game->audio = std::make_unique<engine::AudioSystem>(*game->runtime, audioOptions);
     std::string error;
     game->platform = engine::WebPlatform::Create(CANVAS, error);
     if (!game->platform) {

@@ -62,6 +62,7 @@ Runtime::Runtime() {
     _components.reserve(1024);
     _updateList.reserve(1024);
     _lateUpdateList.reserve(1024);
+    for (auto& list : _live) list.reserve(256);
     _startQueue.reserve(256);
     _startingNow.reserve(256);
 }
@@ -189,6 +190,19 @@ void Runtime::OnComponentEnabled(Component& component) {
     if (ComponentLifecycle::IsStarted(component) || ComponentLifecycle::InStartQueue(component)) return;
     ComponentLifecycle::SetInStartQueue(component, true);
     _startQueue.push_back(&component);
+}
+
+void Runtime::AddLive(ComponentKind kind, Component& component) {
+    auto& list = _live[static_cast<std::size_t>(kind)];
+    const auto at = std::upper_bound(list.begin(), list.end(), component.CreationOrder(),
+                                     [](std::uint64_t order, const Component* c) { return order < c->CreationOrder(); });
+    if (at != list.begin() && *(at - 1) == &component) return;
+    list.insert(at, &component);
+}
+
+void Runtime::RemoveLive(ComponentKind kind, Component& component) {
+    auto& list = _live[static_cast<std::size_t>(kind)];
+    list.erase(std::remove(list.begin(), list.end(), &component), list.end());
 }
 
 void Runtime::BeginBuild() { ++_buildDepth; }

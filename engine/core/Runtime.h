@@ -34,6 +34,9 @@ class SceneManager;
 class TriggerSystem;
 class Transform;
 
+// The kinds of component the engine's systems walk, each in a live list of its own.
+enum class ComponentKind { RENDERER, CANVAS, COLLIDER, ANIMATOR, PARTICLE_SYSTEM, CAMERA, LIGHT, COUNT };
+
 // Places in the frame where another layer plugs in its own per-frame work.
 enum class FramePhase { UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
 
@@ -79,6 +82,13 @@ public:
     void EndBuild();
     bool IsBuilding() const { return _buildDepth > 0; }
 
+    // Live lists: a component of the kind joins on enable and leaves on disable (which also
+    // comes before its destruction); each list is in creation order, so systems never scan
+    // the scenes.
+    void AddLive(ComponentKind kind, Component& component);
+    void RemoveLive(ComponentKind kind, Component& component);
+    const std::vector<Component*>& Live(ComponentKind kind) const { return _live[static_cast<std::size_t>(kind)]; }
+
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
@@ -112,6 +122,7 @@ private:
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
+    std::vector<Component*> _live[static_cast<std::size_t>(ComponentKind::COUNT)];
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
+
+#include "engine/audio/AudioClip.h"
 
 namespace {
 
@@ -164,6 +167,34 @@ TEST_F(JetlineRun, TwoRunsWithOneDataDirectoryKeepTheProgress) {
     std::string secondText((std::istreambuf_iterator<char>(secondFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(secondText, R"({"Level":2,"Coins":40})");
     EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
+}
+
+TEST_F(JetlineRun, AudioCaptureRecordsExactlyTheRunsGameTimeInAHeadlessRun) {
+    const auto wav = dir / "run.wav";
+    auto run = Jetline("--headless --frames 121 --data-dir " + dir.string(), "JETLINE_AUDIO_CAPTURE=" + wav.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    auto clip = engine::AudioClip::Load(wav.string(), "run.wav");
+    ASSERT_TRUE(clip->IsUsable()) << clip->Problem();
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 48000);
+    // 121 frames of 1/60 s: 120 steps of game time after the first frame, 800 samples each.
+    EXPECT_EQ(clip->Frames(), 120u * 800u);
+    EXPECT_NE(std::count(clip->Samples().begin(), clip->Samples().end(), 0), static_cast<long>(clip->Samples().size()))
+        << "the menu's music plays";
+}
+
+TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
+    // No device: one info line; a device: none. Never the sound drivers' own complaints.
+    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.rfind("[info] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+        soundLines += line.find("audio") != std::string::npos;
+    }
+    EXPECT_LE(soundLines, 1) << run.output;
 }
 
 }  // namespace

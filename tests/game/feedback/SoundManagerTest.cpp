@@ -16,12 +16,20 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Instantiator.h"
+#include "engine/scene/Template.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
 #include "game/common/GameSceneFixture.h"
 #include "game/feedback/SoundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/gameplay/Bot.h"
+#include "game/gameplay/DestructibleObstacle.h"
+#include "game/gameplay/Npc.h"
+#include "game/gameplay/Door.h"
+#include "game/gameplay/Player.h"
 
 namespace {
 
@@ -145,6 +153,111 @@ TEST_F(SoundManagerTest, WithTheMusicOffEachCoinRingsOnTheFrameItIsPickedUp) {
         const long expected = (coinFrames[i] - 1) * FRAME_SAMPLES;
         EXPECT_EQ(BestMatch(recording, *coin, expected, window), expected) << "coin at frame " << coinFrames[i];
     }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Which clip should start on which frame, checked against the recording afterwards.
+struct Heard {
+    const char* sound;
+    long frame;
+};
+
+void ExpectEachSoundOnItsFrame(const std::vector<std::int16_t>& recording, const std::vector<Heard>& heard) {
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        long window = 2 * FRAME_SAMPLES;
+        // Closer repeats of the same clip narrow the search to halfway between them.
+        for (std::size_t j = 0; j < heard.size(); ++j) {
+            if (j == i || std::string(heard[j].sound) != heard[i].sound) continue;
+            window = std::min(window, std::abs(heard[j].frame - heard[i].frame) * FRAME_SAMPLES / 2);
+        }
+        if (window == 0) continue;
+        auto clip = engine::Resources::LoadAudioClip(heard[i].sound);
+        const long expected = (heard[i].frame - 1) * FRAME_SAMPLES;
+        EXPECT_EQ(BestMatch(recording, *clip, expected, window), expected)
+            << heard[i].sound << " asked for at frame " << heard[i].frame;
+    }
+}
+
+TEST_F(SoundManagerTest, EachMomentOfALevelSoundsItsOwnClipOnItsFrame) {
+    WriteSave(R"({"Level":0,"Coins":0})");
+    Record();
+    StartGameScene();
+    Sound().SetMusicVolume(0.0f);
+    std::vector<Heard> heard;
+    auto now = [] { return static_cast<long>(engine::Time::FrameCount()); };
+
+    // A run held through the first level: the start touch, the obstacles the jet breaks and
+    // the win at the end (coins have their own test).
+    std::vector<engine::Handle<jetline::DestructibleObstacle>> standing;
+    for (const auto& object : engine::SceneManager::GetSceneByName("Level_01")->Objects()) {
+        std::vector<jetline::DestructibleObstacle*> found;
+        object->GetComponentsInChildren(found, true);
+        for (auto* obstacle : found) standing.emplace_back(obstacle);
+    }
+    ASSERT_FALSE(standing.empty());
+    Frames(5);
+    Game().StartGame();
+    heard.push_back({"StartTouch", now()});
+    Down();
+    for (int n = 0; Game().IsGame() || Game().IsFinal(); ++n) {
+        ASSERT_LT(n, 60 * 40) << "the run never ended";
+        Frames(1);
+        for (auto& obstacle : standing) {
+            // Broken this frame: its object went at the frame's end.
+            if (obstacle.Slot() != 0 && obstacle.Get() == nullptr) {
+                heard.push_back({"ObstacleDestroyed", now()});
+                obstacle.Reset();
+            }
+        }
+    }
+    ASSERT_TRUE(Game().IsLevelCompleted());
+    heard.push_back({"LevelCompleted", now()});
+    EXPECT_GE(std::count_if(heard.begin(), heard.end(),
+                            [](const Heard& h) { return std::string(h.sound) == "ObstacleDestroyed"; }),
+              3);
+    Up();
+    Frames(90);
+
+    // A new game scene: gates and followers, then a lost level.
+    Game().RetryLevel();
+    Frames(2);
+    jetline::Player& player = *Dependencies::Player();
+    auto gate = [&](jetline::DoorType type, int damage, const char* sound) {
+        auto source = engine::Resources::LoadTemplate("Door");
+        engine::GameObject* object =
+            engine::Instantiator::Instantiate(*source, nullptr, glm::vec3(0, 0, -50), glm::quat(1, 0, 0, 0));
+        auto* door = object->GetComponent<jetline::Door>();
+        door->Init(type, damage, 0);
+        door->Consume();
+        heard.push_back({sound, now()});
+        Frames(40);
+    };
+    gate(jetline::DoorType::DAMAGE, 2, "DoorBonus");
+    gate(jetline::DoorType::DAMAGE, -2, "DoorMalus");
+    gate(jetline::DoorType::PEOPLE, 0, "BotJoin");
+    // The follower that joined runs into a block set down on its slot.
+    engine::GameObject* slot = player.BotPositions().at(0).Get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->GetTransform().ChildCount(), 1u);
+    auto block = engine::Resources::LoadTemplate("DestructibleObstacle");
+    engine::Instantiator::Instantiate(*block, nullptr, slot->GetTransform().Position(), glm::quat(1, 0, 0, 0));
+    for (int n = 0; slot->GetTransform().ChildCount() > 0; ++n) {
+        ASSERT_LT(n, 10) << "the follower never met the block";
+        Frames(1);
+        if (slot->GetTransform().ChildCount() == 0 || slot->GetTransform().GetChild(0)->GetGameObject().IsDestroyRequested()) {
+            heard.push_back({"BotDeath", now()});
+            break;
+        }
+    }
+    Frames(40);
+    Game().StartGame();
+    heard.push_back({"StartTouch", now()});
+    Frames(40);
+    Game().LevelFailed();
+    heard.push_back({"LevelFailed", now()});
+    Frames(100);
+
+    ExpectEachSoundOnItsFrame(Recorded(), heard);
     EXPECT_TRUE(log.Errors().empty());
 }
 
