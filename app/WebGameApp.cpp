@@ -35,7 +35,6 @@ struct PageGame {
     // key, when the library resumes it.
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::WebPlatform> platform;
-    std::unique_ptr<engine::AudioSystem> audio;
 };
 
 }  // namespace
@@ -71,10 +70,6 @@ int WebGameApp::Start() {
         engine::WebHost::ShowPageMessage(DAMAGED_FILES_MESSAGE);
         return 1;
     }
-    // Web Audio through emscripten's OpenAL; the browser lets it sound after the first touch.
-    engine::AudioOptions audioOptions;
-    audioOptions.output = true;
-    game->audio = std::make_unique<engine::AudioSystem>(*game->runtime, audioOptions);
     game->runtime->SetPlatform(game->platform.get());
     game->platform->RealElapsed();  // starts the clock
     game->host.RunFrames([game] {
