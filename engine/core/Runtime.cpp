@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
@@ -120,6 +121,18 @@ void Runtime::RunHooks(FramePhase phase) {
 }
 
 void Runtime::Step(float realElapsed) {
+    if (_frameStats) {
+        const std::int64_t cpuBefore = FrameStats::ThreadCpuNanoseconds();
+        const long long allocationsBefore = FrameStats::Allocations();
+        RunFrame(realElapsed);
+        _frameStats->Record(_framesRun, FrameStats::ThreadCpuNanoseconds() - cpuBefore,
+                            FrameStats::Allocations() - allocationsBefore);
+        return;
+    }
+    RunFrame(realElapsed);
+}
+
+void Runtime::RunFrame(float realElapsed) {
     // 1. time
     Time::BeginFrame(realElapsed);
     // 2. platform events

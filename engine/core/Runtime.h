@@ -27,6 +27,7 @@ namespace engine {
 
 class Component;
 class EventSystem;
+class FrameStats;
 class GameObject;
 class Object;
 class Platform;
@@ -53,6 +54,8 @@ public:
     // One frame with the given real seconds since the last one (ignored with a fixed step).
     void Step(float realElapsed);
     long long FramesRun() const { return _framesRun; }
+    // Each Step's processor time and allocations go to these stats (not owned; nullptr: none).
+    void SetFrameStats(FrameStats* stats) { _frameStats = stats; }
 
     void SetPlatform(Platform* platform) { _platform = platform; }
     Platform* GetPlatform() const { return _platform; }
@@ -96,6 +99,7 @@ public:
     std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
+    void RunFrame(float realElapsed);
     void RunHooks(FramePhase phase);
     void StartPending();
     void MergePendingUpdates();
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<TriggerSystem> _triggers;
     std::unique_ptr<EventSystem> _eventSystem;
     Platform* _platform = nullptr;
+    FrameStats* _frameStats = nullptr;
 
     // Sorted by (ExecutionOrder, creation order): every live component (pause notifications),
     // and those whose type overrides Update or LateUpdate.

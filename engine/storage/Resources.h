@@ -36,6 +36,8 @@ public:
     // A settings asset whose type its file names; nullptr when the file is missing or bad.
     static std::shared_ptr<Asset> LoadSettings(std::string_view name, std::string_view expectedType = {});
     static std::shared_ptr<Template> LoadTemplate(std::string_view name);
+    // The same, handing the one problem line to the caller instead of the log.
+    static std::shared_ptr<Template> LoadTemplate(std::string_view name, std::string& problem);
     static std::shared_ptr<TextAsset> LoadText(std::string_view name);
     // Never nullptr for a plain name: a missing or broken file gives a sprite without pixels.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "common/ShippedLevels.h"
 #include "engine/audio/AudioClip.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[info] Total Levels: 5\n"), std::string::npos) << text;
+    const std::string count = "[info] Total Levels: " + std::to_string(testing_support::ShippedLevelCount()) + "\n";
+    EXPECT_NE(text.find(count), std::string::npos) << text;
     auto unwritable = Jetline("--headless --frames 1 --log-file /nonexistent/dir/run.log");
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.output.find("[error] Cannot open log file"), std::string::npos);
@@ -195,6 +197,46 @@ TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
         soundLines += line.find("audio") != std::string::npos;
     }
     EXPECT_LE(soundLines, 1) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// --stats ends every way a run can end with its one line: after the frame limit, on a quit
+// event, on an interrupt; a run of 60 frames or fewer says it was too short to measure.
+TEST_F(JetlineRun, StatsWritesOneFrameCostLineHoweverTheRunEnds) {
+    std::ofstream(dir / "quit.json") << "[{\"frame\": 90, \"type\": \"quit\"}]";
+    const std::string data = " --data-dir " + dir.string();
+    struct Case {
+        std::string args;
+        std::string begins;
+    };
+    const Case cases[] = {
+        {"--headless --stats --frames 120" + data, "[info] Frame stats: frames 120, cpu mean "},
+        {"--headless --stats --input " + (dir / "quit.json").string() + data, "[info] Frame stats: frames 90, cpu mean "},
+        {"--headless --stats --frames 60" + data, "[info] Frame stats: frames 60, too short\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = Jetline(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args << "\n" << run.output;
+        const auto at = run.output.find("[info] Frame stats:");
+        ASSERT_NE(at, std::string::npos) << c.args << "\n" << run.output;
+        EXPECT_EQ(run.output.compare(at, c.begins.size(), c.begins), 0) << run.output.substr(at);
+        EXPECT_EQ(run.output.find("[info] Frame stats:", at + 1), std::string::npos);
+    }
+    // Interrupted by a signal halfway through a long run.
+    const std::string command = "timeout -s INT 2 " + std::string(JETLINE_BINARY_DIR) +
+                                "/app/jetline --headless --stats --fixed-dt 0.0001 --frames 100000000" + data +
+                                " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    ::pclose(pipe);
+    EXPECT_NE(output.find("[info] Frame stats: frames "), std::string::npos) << output;
+    EXPECT_NE(output.find(", steady allocations per frame mean "), std::string::npos) << output;
 }
 
 }  // namespace
