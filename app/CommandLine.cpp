@@ -51,6 +51,9 @@ const char* CommandLine::Usage() {
            "  --scene NAME        start the scene NAME of the build's scene list (default GameScene)\n"
            "  --dev-panel         open the developer panel at start (F1 toggles it; needs --dev\n"
            "                      in the player's build, window backend)\n"
+           "  --stats             at the end of the run (also on quit or Ctrl+C) log one line of\n"
+           "                      frame costs over frames 61 on: processor time of the frame step\n"
+           "                      (mean, p50, p99, max) and heap allocations per frame\n"
            "  --help              show this text\n";
 }
 
@@ -121,6 +124,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(options.logFile)) return std::nullopt;
         } else if (arg == "--dev-panel") {
             options.devPanel = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return std::nullopt;
         } else {

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string logFile;
     std::string scene;      // empty: the game scene
     bool devPanel = false;  // --dev-panel opens the developer panel at start
+    bool stats = false;     // --stats: one line of frame costs when the run ends
 
     // nullopt with `error` set when an argument is unknown or malformed.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

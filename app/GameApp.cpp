@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -9,9 +11,12 @@
 
 #include <fmt/format.h>
 
+#include "app/AllocationCounter.h"
 #include "app/GameStart.h"
 #include "app/HostScope.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,6 +39,8 @@ namespace jetline {
 namespace {
 
 constexpr long long SHORT_SESSION_FRAMES = 600;
+// Names a WAV file that receives the game's mix instead of the speakers, in game time.
+constexpr const char* AUDIO_CAPTURE_VARIABLE = "JETLINE_AUDIO_CAPTURE";
 
 // Writes every log line to a file as well, for as long as it lives.
 class LogFile {
@@ -62,7 +69,13 @@ void Step(engine::Runtime& runtime, float realElapsed, engine::InputRecorder* re
     runtime.Step(realElapsed);
 }
 
+// With --stats an interrupt or a termination request ends the run between frames, so the
+// stats line is still written.
+volatile std::sig_atomic_t g_stopRequested = 0;
+extern "C" void RequestStop(int) { g_stopRequested = 1; }
+
 bool Running(engine::Runtime& runtime, long long limit) {
+    if (g_stopRequested) return false;
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
 
@@ -191,6 +204,21 @@ int GameApp::Run(const CommandLine& options) {
             engine::Log::Info(fmt::format("{} Running a short headless session of {} frames instead.", error, limit));
         }
     }
+    // Sound comes with a window; a headless run is heard only through a capture.
+    engine::AudioOptions audioOptions;
+    audioOptions.output = window != nullptr;
+    if (const char* capture = std::getenv(AUDIO_CAPTURE_VARIABLE); capture && *capture) {
+        audioOptions.captureFile = capture;
+    }
+    engine::AudioSystem audio(runtime, audioOptions);
+    std::unique_ptr<engine::FrameStats> stats;
+    if (options.stats) {
+        stats = std::make_unique<engine::FrameStats>();
+        engine::FrameStats::SetAllocationCounter(&CountedAllocations);
+        runtime.SetFrameStats(stats.get());
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    }
     engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
     float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
     if (window) {
@@ -204,6 +232,10 @@ int GameApp::Run(const CommandLine& options) {
         const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
         if (!frameSteps) recordedStep = step;
         RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
+    }
+    if (stats) {
+        runtime.SetFrameStats(nullptr);
+        engine::Log::Info(stats->Summary());
     }
     // Where the run ended, so a replay of its recording can be checked against it.
     engine::Log::Info(EndState::Line());

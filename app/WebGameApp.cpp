@@ -9,6 +9,7 @@
 
 #include "app/GameStart.h"
 #include "app/HostScope.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,6 +31,9 @@ struct PageGame {
     haptics::HapticBackendScope vibration{
         std::make_shared<haptics::WebVibrationBackend>(&engine::WebHost::Vibrate, engine::WebHost::CanVibrate())};
     std::unique_ptr<engine::Runtime> runtime;
+    // The page's OpenAL is Web Audio; the browser holds it silent until the first touch or
+    // key, when the library resumes it.
+    std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::WebPlatform> platform;
 };
 
@@ -52,6 +56,9 @@ int WebGameApp::Start() {
         return 1;
     }
     game->runtime = std::make_unique<engine::Runtime>();
+    engine::AudioOptions audioOptions;
+    audioOptions.output = true;
+    game->audio = std::make_unique<engine::AudioSystem>(*game->runtime, audioOptions);
     std::string error;
     game->platform = engine::WebPlatform::Create(CANVAS, error);
     if (!game->platform) {

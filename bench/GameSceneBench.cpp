@@ -1,12 +1,15 @@
 // A steady frame of the shipped game scene with its first level loaded, headless: the time it
 // takes and the heap allocations it makes (reported as a counter; it should be 0). Then the
-// same with the run under way, the finger held and four followers spraying with their hoses.
+// same with the run under way, the finger held and four followers spraying with their hoses,
+// silent (0) and with the sound mixed and recorded (1: the music and the jet's loop play).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "bench/common/SteadyFrames.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -52,6 +55,12 @@ void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
         engine::Runtime runtime;
         engine::HeadlessPlatform platform;
         runtime.SetPlatform(&platform);
+        std::optional<engine::AudioSystem> audio;
+        if (state.range(0) == 1) {
+            engine::AudioOptions options;
+            options.captureFile = (dir.string() + "-mix.wav");
+            audio.emplace(runtime, options);
+        }
         auto source = std::make_shared<engine::FileSceneSource>();
         source->Load(engine::Resources::Root());
         runtime.Scenes().SetSource(source);
@@ -72,11 +81,13 @@ void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
         // What the frames really held, so a broken set-up cannot pass for a cheap frame.
         state.counters["followers"] = static_cast<double>(jetline::Dependencies::Player()->Bots().size());
         state.counters["jet_length"] = jetline::Dependencies::Player()->CurrentWaterLength();
+        if (audio) state.counters["mixed_seconds"] = audio->CapturedFrames() / double(engine::AudioSystem::CAPTURE_RATE);
         settings.XInputSpeed = speed;
     }
+    std::filesystem::remove(dir.string() + "-mix.wav");
     engine::Log::SetStderrEnabled(true);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameSceneFourFollowersSpraying)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneFourFollowersSpraying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/FileSceneSource.h"
@@ -25,6 +26,7 @@
 #include "game/gameplay/Npc.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
+#include "tools/NewLevel.h"
 #include "tools/AutoplayCommands.h"
 
 namespace jetline {
@@ -70,11 +72,18 @@ std::vector<std::string> FilesIn(const std::string& root, const char* folder, co
 int Check(const std::string& root, std::ostream& out, std::ostream& err) {
     ErrorCollector errors;
     int files = 0;
-    // Sprites, settings and templates first: a scene that references a broken one says so after it.
+    // Sprites, sounds, settings and templates first: a scene that references a broken one says so after it.
     for (const auto& name : FilesIn(root, "sprites", ".png")) {
         auto sprite = engine::Resources::LoadSprite(name);
         if (sprite && !sprite->IsUsable()) {
             errors.lines.push_back(fmt::format("Sprite {}: {}.", sprite->Label(), sprite->Problem()));
+        }
+        ++files;
+    }
+    for (const auto& name : FilesIn(root, "sounds", ".wav")) {
+        auto clip = engine::Resources::LoadAudioClip(name);
+        if (clip && !clip->IsUsable()) {
+            errors.lines.push_back(fmt::format("Sound {}: {}.", clip->Label(), clip->Problem()));
         }
         ++files;
     }
@@ -228,7 +237,7 @@ void Spawn(engine::Scene& scene, TileObjectsSpawner& spawner) {
         return;
     }
     RemoveSpawned(scene, spawner);
-    engine::GameObject* copy = engine::Instantiator::CloneInto(*choice->source->Root(), scene);
+    engine::GameObject* copy = engine::Instantiator::CloneInto(*choice->source, scene);
     copy->GetTransform().SetParent(&spawner.GetTransform(), false);
     const std::string templateName = fmt::format("templates/{}", choice->source->Name());
     auto missing = [&](const char* component) {
@@ -270,6 +279,7 @@ const char* LevelTool::Usage() {
            "       jetline-level [--assets DIR] format [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] snap [SCENE_PATH ...]\n"
            "       jetline-level [--assets DIR] spawn [SCENE_PATH ...]\n"
+           "       jetline-level [--assets DIR] new [Level_NN]\n"
            "       jetline-level [--assets DIR] play LEVEL --strategy idle|middle|left|right|search\n"
            "                     [--write-input FILE]\n"
            "       jetline-level [--assets DIR] balance\n"
@@ -281,6 +291,8 @@ const char* LevelTool::Usage() {
            "  spawn    places each TileObjectsSpawner's chosen template under its object (replacing\n"
            "           what it placed before), gives an obstacle or a door the spawner's values and\n"
            "           rewrites the files in the saved form; running it again changes nothing\n"
+           "  new      writes a level to start from (tiles, the finish line, the winning row past it)\n"
+           "           under the lowest free number or the one given, and adds it to scenes.json\n"
            "  play     plays LEVEL (a scene name, Level_03) headless with a strategy and prints\n"
            "           'LEVEL STRATEGY: completed|failed|timeout at S s, C coins, G gates'\n"
            "           (exit code 0 completed, 1 failed or timed out): idle taps start and lets go;\n"
@@ -310,7 +322,7 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return AutoplayCommands::Balance(root, std::vector<std::string>(rest.begin() + 1, rest.end()), out, err);
     }
     if (rest.empty() || (rest[0] != "check" && rest[0] != "format" && rest[0] != "snap" &&
-                         rest[0] != "spawn")) {
+                         rest[0] != "spawn" && rest[0] != "new")) {
         err << Usage();
         return EXIT_USAGE;
     }
@@ -325,6 +337,9 @@ int LevelTool::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return Check(root, out, err);
     }
     std::vector<std::string> paths(rest.begin() + 1, rest.end());
+    if (rest[0] == "new") {
+        return NewLevel::Run(root, paths, [](engine::Scene& scene) { SnapTiles(scene); SpawnObjects(scene); }, out, err);
+    }
     if (rest[0] == "spawn") return RewriteScenes(root, std::move(paths), {"spawned", SpawnObjects}, out, err);
     if (rest[0] == "snap") return RewriteScenes(root, std::move(paths), {"snapped", SnapTiles}, out, err);
     return RewriteScenes(root, std::move(paths), {"formatted", nullptr}, out, err);

@@ -18,7 +18,7 @@ public:
     static constexpr int EXIT_USAGE = 2;
 
     // args: "check" | "format [SCENE_PATH ...]" | "snap [SCENE_PATH ...]" |
-    // "spawn [SCENE_PATH ...]" (paths relative to the assets folder; none: every scene of the
+    // "spawn [SCENE_PATH ...]" | "new [Level_NN]" (paths relative to the assets folder; none: every scene of the
     // list), optionally "--assets DIR" first.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static const char* Usage();

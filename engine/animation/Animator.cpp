@@ -23,6 +23,7 @@ const std::string NO_STATE;
 
 void Animator::VisitFields(FieldVisitor& v) {
     v.Field("applyRootMotion", _applyRootMotion);
+    v.Field("alwaysAnimate", _alwaysAnimate);
     v.Field("speed", _speed);
     if (_speed < 0.0f) _speed = 0.0f;
     // Saving and copying visit too; only a definition that actually changed restarts it.

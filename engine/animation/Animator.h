@@ -57,6 +57,11 @@ public:
     void SetApplyRootMotion(bool apply) { _applyRootMotion = apply; }
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed < 0.0f ? 0.0f : speed; }
+    // An animator beyond the camera's far distance is not evaluated (nobody sees it) and
+    // catches up by its clock when it comes back in range; one that moves its object by root
+    // motion for the game's sake (the runner's) is marked to animate always.
+    bool AlwaysAnimate() const { return _alwaysAnimate; }
+    void SetAlwaysAnimate(bool always) { _alwaysAnimate = always; }
 
     // This frame's root-motion step in world units (set in step 7; zero before the first).
     const glm::vec3& DeltaPosition() const { return _deltaPosition; }
@@ -68,9 +73,15 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
 
-    // Engine use (AnimatorSystem): the two halves of step 7.
+    // Engine use (AnimatorSystem): the two halves of step 7, and the time it was not evaluated.
     void Evaluate(float deltaTime);
     void ApplyOwnRootMotion();
+    void AddUnseenTime(float seconds) { _unseenSeconds += seconds; }
+    float TakeUnseenTime() {
+        const float seconds = _unseenSeconds;
+        _unseenSeconds = 0.0f;
+        return seconds;
+    }
 
 protected:
     void Awake() override;
@@ -103,7 +114,9 @@ private:
 
     AnimatorController _controller;
     bool _applyRootMotion = true;
+    bool _alwaysAnimate = false;
     float _speed = 1.0f;
+    float _unseenSeconds = 0.0f;
 
     // Built from _controller.
     mutable bool _built = false;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -99,7 +100,11 @@ void AnimatorSystem::Run() {
     for (std::size_t i = 0; i < n; ++i) {
         Animator* animator = _animators[i].animator.Get();
         if (!animator || !Playing(*animator)) continue;
-        animator->Evaluate(deltaTime);
+        if (!animator->AlwaysAnimate() && Camera::IsBeyondFar(animator->GetTransform().Position())) {
+            animator->AddUnseenTime(deltaTime);
+            continue;
+        }
+        animator->Evaluate(deltaTime + animator->TakeUnseenTime());
         _evaluated.push_back(animator);
     }
     // Then the root-motion callbacks, object by object. A callback may destroy or disable

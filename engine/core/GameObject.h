@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Asset;
 class Scene;
 
 class GameObject : public Object {
@@ -48,6 +49,12 @@ public:
     // rope's segments). Scene files and copies leave it out, since its maker builds it anew.
     bool IsTransient() const { return _transient; }
     void SetTransient(bool transient) { _transient = transient; }
+
+    // The template this object is the root of a copy of (a template instance of a scene file,
+    // a spawner's placed object): saving writes it as that template plus what differs, and a
+    // copy of the object keeps the link. Empty for objects built by hand.
+    const std::shared_ptr<Asset>& SourceTemplate() const { return _sourceTemplate; }
+    void SetSourceTemplate(std::shared_ptr<Asset> source) { _sourceTemplate = std::move(source); }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -117,6 +124,7 @@ private:
     Transform _transform;
     Scene* _scene = nullptr;
     std::vector<std::shared_ptr<Component>> _components;
+    std::shared_ptr<Asset> _sourceTemplate;
 };
 
 template <class T>

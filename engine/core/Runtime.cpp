@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
@@ -62,6 +63,7 @@ Runtime::Runtime() {
     _components.reserve(1024);
     _updateList.reserve(1024);
     _lateUpdateList.reserve(1024);
+    for (auto& list : _live) list.reserve(256);
     _startQueue.reserve(256);
     _startingNow.reserve(256);
 }
@@ -119,6 +121,18 @@ void Runtime::RunHooks(FramePhase phase) {
 }
 
 void Runtime::Step(float realElapsed) {
+    if (_frameStats) {
+        const std::int64_t cpuBefore = FrameStats::ThreadCpuNanoseconds();
+        const long long allocationsBefore = FrameStats::Allocations();
+        RunFrame(realElapsed);
+        _frameStats->Record(_framesRun, FrameStats::ThreadCpuNanoseconds() - cpuBefore,
+                            FrameStats::Allocations() - allocationsBefore);
+        return;
+    }
+    RunFrame(realElapsed);
+}
+
+void Runtime::RunFrame(float realElapsed) {
     // 1. time
     Time::BeginFrame(realElapsed);
     // 2. platform events
@@ -189,6 +203,19 @@ void Runtime::OnComponentEnabled(Component& component) {
     if (ComponentLifecycle::IsStarted(component) || ComponentLifecycle::InStartQueue(component)) return;
     ComponentLifecycle::SetInStartQueue(component, true);
     _startQueue.push_back(&component);
+}
+
+void Runtime::AddLive(ComponentKind kind, Component& component) {
+    auto& list = _live[static_cast<std::size_t>(kind)];
+    const auto at = std::upper_bound(list.begin(), list.end(), component.CreationOrder(),
+                                     [](std::uint64_t order, const Component* c) { return order < c->CreationOrder(); });
+    if (at != list.begin() && *(at - 1) == &component) return;
+    list.insert(at, &component);
+}
+
+void Runtime::RemoveLive(ComponentKind kind, Component& component) {
+    auto& list = _live[static_cast<std::size_t>(kind)];
+    list.erase(std::remove(list.begin(), list.end(), &component), list.end());
 }
 
 void Runtime::BeginBuild() { ++_buildDepth; }

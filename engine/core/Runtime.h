@@ -27,12 +27,16 @@ namespace engine {
 
 class Component;
 class EventSystem;
+class FrameStats;
 class GameObject;
 class Object;
 class Platform;
 class SceneManager;
 class TriggerSystem;
 class Transform;
+
+// The kinds of component the engine's systems walk, each in a live list of its own.
+enum class ComponentKind { RENDERER, CANVAS, COLLIDER, ANIMATOR, PARTICLE_SYSTEM, CAMERA, LIGHT, COUNT };
 
 // Places in the frame where another layer plugs in its own per-frame work.
 enum class FramePhase { UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
@@ -50,6 +54,8 @@ public:
     // One frame with the given real seconds since the last one (ignored with a fixed step).
     void Step(float realElapsed);
     long long FramesRun() const { return _framesRun; }
+    // Each Step's processor time and allocations go to these stats (not owned; nullptr: none).
+    void SetFrameStats(FrameStats* stats) { _frameStats = stats; }
 
     void SetPlatform(Platform* platform) { _platform = platform; }
     Platform* GetPlatform() const { return _platform; }
@@ -79,6 +85,13 @@ public:
     void EndBuild();
     bool IsBuilding() const { return _buildDepth > 0; }
 
+    // Live lists: a component of the kind joins on enable and leaves on disable (which also
+    // comes before its destruction); each list is in creation order, so systems never scan
+    // the scenes.
+    void AddLive(ComponentKind kind, Component& component);
+    void RemoveLive(ComponentKind kind, Component& component);
+    const std::vector<Component*>& Live(ComponentKind kind) const { return _live[static_cast<std::size_t>(kind)]; }
+
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
@@ -86,6 +99,7 @@ public:
     std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
+    void RunFrame(float realElapsed);
     void RunHooks(FramePhase phase);
     void StartPending();
     void MergePendingUpdates();
@@ -105,6 +119,7 @@ private:
     std::unique_ptr<TriggerSystem> _triggers;
     std::unique_ptr<EventSystem> _eventSystem;
     Platform* _platform = nullptr;
+    FrameStats* _frameStats = nullptr;
 
     // Sorted by (ExecutionOrder, creation order): every live component (pause notifications),
     // and those whose type overrides Update or LateUpdate.
@@ -112,6 +127,7 @@ private:
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
+    std::vector<Component*> _live[static_cast<std::size_t>(ComponentKind::COUNT)];
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

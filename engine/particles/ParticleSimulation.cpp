@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -53,7 +55,13 @@ void ParticleSimulation::Run() {
             dead = true;
             continue;
         }
-        if (system->IsActiveAndEnabled()) system->Simulate(deltaTime);
+        if (!system->IsActiveAndEnabled()) continue;
+        // Out of the camera's reach nothing is seen; the system catches up when back in range.
+        if (Camera::IsBeyondFar(system->GetTransform().Position())) {
+            system->AddUnseenTime(deltaTime);
+            continue;
+        }
+        system->Simulate(deltaTime + system->TakeUnseenTime());
     }
     if (dead) {
         _systems.erase(std::remove_if(_systems.begin(), _systems.end(),

@@ -48,6 +48,13 @@ public:
 
     // Advances the simulation; the engine calls it once per frame with the frame time.
     void Simulate(float deltaTime);
+    // Engine use: time that passed while the system was out of the camera's reach.
+    void AddUnseenTime(float seconds) { _unseenSeconds += seconds; }
+    float TakeUnseenTime() {
+        const float seconds = _unseenSeconds;
+        _unseenSeconds = 0.0f;
+        return seconds;
+    }
 
     std::size_t ParticleCount() const { return _count; }
     const Particle* Particles() const { return _particles.data(); }
@@ -139,6 +146,7 @@ private:
     std::vector<Particle> _particles;  // fixed length: the buffer
     std::size_t _count = 0;
     float _playTime = 0.0f;
+    float _unseenSeconds = 0.0f;
     float _emissionDebt = 0.0f;
     bool _playing = false;
     bool _emitting = false;

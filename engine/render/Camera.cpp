@@ -5,9 +5,32 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+void Camera::OnEnable() {
+    if (auto* runtime = Runtime::Current()) runtime->AddLive(ComponentKind::CAMERA, *this);
+}
+
+void Camera::OnDisable() {
+    if (auto* runtime = Runtime::Current()) runtime->RemoveLive(ComponentKind::CAMERA, *this);
+}
+
+Camera* Camera::Main() {
+    auto* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    const auto& cameras = runtime->Live(ComponentKind::CAMERA);
+    return cameras.empty() ? nullptr : static_cast<Camera*>(cameras.front());
+}
+
+bool Camera::IsBeyondFar(const glm::vec3& worldPosition) {
+    const Camera* camera = Main();
+    if (!camera) return false;
+    const glm::vec3 d = worldPosition - camera->GetTransform().Position();
+    return glm::dot(d, d) > camera->_farClip * camera->_farClip;
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     // The world is left-handed (forward +z, right +x); mirroring z gives the right-handed

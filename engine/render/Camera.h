@@ -1,7 +1,8 @@
 #pragma once
 // The perspective view the Renderer draws through, and what fills the world around it: the
 // sky gradient behind everything and the distance fog that blends far objects into the
-// horizon. Lives on a scene object; the first active camera in the loaded scenes is used.
+// horizon. Lives on a scene object; the first active camera (in creation order) is used.
+// Things beyond that camera's far clip distance are not seen, so they need not animate.
 // The view looks along the transform's forward (+z) with +x to the right and +y up.
 #include <glm/glm.hpp>
 
@@ -40,6 +41,15 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
 
     void VisitFields(FieldVisitor& v) override;
+
+    // The camera the frame is seen through: the first active one; nullptr without any.
+    static Camera* Main();
+    // True when a point lies beyond the main camera's far clip distance (never without one).
+    static bool IsBeyondFar(const glm::vec3& worldPosition);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float _fieldOfView = 60.0f;

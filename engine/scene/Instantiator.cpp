@@ -26,6 +26,7 @@ GameObject* CopyTree(const GameObject& original, Scene& scene, Transform* parent
     GameObject* copy = GameObject::Create(original.Name(), &scene);
     copy->SetTag(original.Tag());
     copy->SetActive(original.ActiveSelf());
+    copy->SetSourceTemplate(original.SourceTemplate());
     Transform& t = copy->GetTransform();
     if (parent) t.SetParent(parent, false);
     t.SetLocalPosition(original.GetTransform().LocalPosition());
@@ -73,12 +74,25 @@ void CopyFields(const CloneMap& map) {
     }
 }
 
+// The template as the copies hold it; one not owned by a shared pointer (built on the stack
+// by a test) leaves its copies unlinked.
+std::shared_ptr<Asset> SharedOf(const Template& source) {
+    return std::static_pointer_cast<Asset>(const_cast<Template&>(source).weak_from_this().lock());
+}
+
 }  // namespace
 
 GameObject* Instantiator::CloneInto(const GameObject& original, Scene& scene) {
     CloneMap map;
     GameObject* root = CopyTree(original, scene, nullptr, map);
     CopyFields(map);
+    return root;
+}
+
+GameObject* Instantiator::CloneInto(const Template& source, Scene& scene) {
+    if (!source.Root()) return nullptr;
+    GameObject* root = CloneInto(*source.Root(), scene);
+    root->SetSourceTemplate(SharedOf(source));
     return root;
 }
 
@@ -110,12 +124,16 @@ GameObject* Instantiator::Instantiate(const GameObject& original, Transform* par
 GameObject* Instantiator::Instantiate(const Template& source, Transform* parent, const glm::vec3& position,
                                       const glm::quat& rotation) {
     if (!source.Root()) return nullptr;
-    return Instantiate(*source.Root(), parent, position, rotation);
+    GameObject* root = Instantiate(*source.Root(), parent, position, rotation);
+    root->SetSourceTemplate(SharedOf(source));
+    return root;
 }
 
 GameObject* Instantiator::Instantiate(const Template& source, Transform* parent) {
     if (!source.Root()) return nullptr;
-    return Instantiate(*source.Root(), parent);
+    GameObject* root = Instantiate(*source.Root(), parent);
+    root->SetSourceTemplate(SharedOf(source));
+    return root;
 }
 
 }  // namespace engine

@@ -26,6 +26,8 @@ public:
 
     // Copies into a given scene (the scene loader and templates use this); not awoken here.
     static GameObject* CloneInto(const GameObject& original, Scene& scene);
+    // The same for a template's root; the copy remembers the template it was made from.
+    static GameObject* CloneInto(const Template& source, Scene& scene);
 };
 
 }  // namespace engine

@@ -13,7 +13,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
+#include "engine/scene/Instantiator.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/TemplateInstance.h"
+#include "engine/scene/TemplateInstanceMatch.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
@@ -26,10 +30,13 @@ using Json = nlohmann::ordered_json;
 const std::set<std::string, std::less<>> OBJECT_MEMBERS = {"id",       "name",  "tag",        "active",  "position",
                                                            "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> COMPONENT_MEMBERS = {"id", "type", "enabled", "fields"};
+const std::set<std::string, std::less<>> INSTANCE_MEMBERS = {"id",    "name",     "template",  "active",  "position",
+                                                             "rotation", "scale", "overrides", "children"};
+constexpr std::string_view TEMPLATE_PREFIX = "templates/";
 
 struct PendingFields {
     Component* component;
-    const Json* fields;
+    Json fields;
     std::string where;
 };
 
@@ -89,6 +96,7 @@ private:
 
     GameObject* Build(const Json& entry, Transform* parent) {
         if (!entry.is_object()) return Fail("", "each object must be a JSON object"), nullptr;
+        if (entry.contains("template")) return BuildInstance(entry, parent);
         std::string name = "GameObject";
         if (auto it = entry.find("name"); it != entry.end()) {
             if (!it->is_string()) return Fail("", "an object's \"name\" must be a text"), nullptr;
@@ -136,6 +144,95 @@ private:
         return object;
     }
 
+    // Every object of a tree built in one go, so a refused file leaves none of them behind.
+    void Track(GameObject& object) {
+        _created.push_back(&object);
+        for (Transform* child : object.GetTransform().Children()) Track(child->GetGameObject());
+    }
+
+    // A template instance: a copy of the template's tree, then what the entry sets on its
+    // root, then the overridden fields (read with the others, once every id is known), then
+    // the entry's own extra children under the root.
+    GameObject* BuildInstance(const Json& entry, Transform* parent) {
+        const auto reference = entry.find("template");
+        std::string where = "object";
+        if (auto it = entry.find("name"); it != entry.end() && it->is_string()) {
+            where = fmt::format("object '{}'", it->get<std::string>());
+        } else if (reference->is_string()) {
+            where = fmt::format("object from {}", reference->get<std::string>());
+        }
+        if (auto it = entry.find("id"); it != entry.end()) where += fmt::format(" (id {})", it->dump());
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (!INSTANCE_MEMBERS.count(it.key())) {
+                return Fail(where, fmt::format("unknown member '{}' of a template instance", it.key())), nullptr;
+            }
+        }
+        if (!reference->is_string() || !reference->get<std::string>().starts_with(TEMPLATE_PREFIX)) {
+            return Fail(where, fmt::format("\"template\" must name a template like \"templates/Door\", not {}",
+                                           reference->dump())),
+                   nullptr;
+        }
+        const std::string ref = reference->get<std::string>();
+        std::string problem;
+        auto source = Resources::LoadTemplate(std::string_view(ref).substr(TEMPLATE_PREFIX.size()), problem);
+        if (!source || !source->Root()) {
+            if (problem.ends_with(": not found.")) return Fail(where, fmt::format("unknown template '{}'", ref)), nullptr;
+            if (!problem.empty() && problem.back() == '.') problem.pop_back();
+            return Fail(where, fmt::format("template '{}' does not load ({})", ref, problem)), nullptr;
+        }
+        GameObject* object = Instantiator::CloneInto(*source, _scene);
+        Track(*object);
+        if (!ClaimId(entry, where, *object)) return nullptr;
+        if (auto it = entry.find("name"); it != entry.end()) {
+            if (!it->is_string()) return Fail(where, "an object's \"name\" must be a text"), nullptr;
+            object->SetName(it->get<std::string>());
+        }
+        if (auto it = entry.find("active"); it != entry.end()) {
+            if (!it->is_boolean()) return Fail(where, "\"active\" must be true or false"), nullptr;
+            object->SetActive(it->get<bool>());
+        }
+        Transform& t = object->GetTransform();
+        if (parent) t.SetParent(parent, false);
+        // What the entry leaves out stays as the template has it.
+        glm::vec3 position = t.LocalPosition(), euler(0.0f), scale = t.LocalScale();
+        if (!ReadFloats<3>(entry, "position", where, &position.x) || !ReadFloats<3>(entry, "rotation", where, &euler.x) ||
+            !ReadFloats<3>(entry, "scale", where, &scale.x)) {
+            return nullptr;
+        }
+        t.SetLocalPosition(position);
+        if (entry.contains("rotation")) t.SetLocalEulerAngles(euler);
+        t.SetLocalScale(scale);
+        if (auto it = entry.find("overrides"); it != entry.end()) {
+            if (!it->is_object()) return Fail(where, "\"overrides\" must be an object of \"CHILD/PATH:Component.field\" keys"), nullptr;
+            for (auto o = it->begin(); o != it->end(); ++o) {
+                if (!AddOverride(*object, ref, o.key(), o.value(), where)) return nullptr;
+            }
+        }
+        if (auto it = entry.find("children"); it != entry.end()) {
+            if (!it->is_array()) return Fail(where, "\"children\" must be a list"), nullptr;
+            for (const auto& child : *it) {
+                if (!Build(child, &t)) return nullptr;
+            }
+        }
+        return object;
+    }
+
+    bool AddOverride(GameObject& root, const std::string& reference, const std::string& key, const Json& value,
+                     const std::string& owner) {
+        const std::string where = fmt::format("{}, override '{}'", owner, key);
+        const auto address = TemplateInstance::ParseKey(key);
+        if (!address) return Fail(where, "write the key as CHILD/PATH:Component.field, or Component.field for the root");
+        GameObject* target = TemplateInstance::FindChild(root, address->path);
+        if (!target) return Fail(where, fmt::format("{} has no child '{}'", reference, address->path));
+        Component* component = TemplateInstance::FindComponent(*target, address->component);
+        if (!component) {
+            return Fail(where, fmt::format("no component '{}' on {}", address->component,
+                                           address->path.empty() ? "the root" : fmt::format("'{}'", address->path)));
+        }
+        _pending.push_back({component, Json{{address->field, value}}, where});
+        return true;
+    }
+
     bool AddComponent(const Json& entry, GameObject& object, const std::string& owner) {
         if (!entry.is_object()) return Fail(owner, "each component must be a JSON object");
         auto type = entry.find("type");
@@ -155,7 +252,7 @@ private:
         }
         if (auto it = entry.find("fields"); it != entry.end()) {
             if (!it->is_object()) return Fail(where, "\"fields\" must be an object");
-            _pending.push_back({raw, &*it, where});
+            _pending.push_back({raw, *it, where});
         }
         return true;
     }
@@ -171,7 +268,7 @@ private:
             return ref.is_string() ? Resources::LoadReference(ref.get<std::string>()) : nullptr;
         };
         for (const auto& p : _pending) {
-            JsonFieldReader reader(*p.fields, resolveObject, resolveAsset);
+            JsonFieldReader reader(p.fields, resolveObject, resolveAsset);
             p.component->VisitFields(reader);
             reader.CheckUnknownMembers();
             if (!reader.Ok()) return Fail(p.where, reader.Error());
@@ -223,24 +320,106 @@ struct Saver {
         }
     }
 
-    void AssignIds(const std::vector<GameObject*>& roots) {
-        std::set<const Object*> inScene;
+    // Decides which template copies are written as instances: those still in the template's
+    // shape whose inner objects nothing outside them references (a key addresses fields, not
+    // objects). Refusing one can expose references from its inner objects, so it repeats
+    // until no more are refused.
+    void PlanInstances(const std::vector<GameObject*>& roots) {
+        std::set<const GameObject*> refused;
+        for (;;) {
+            _instances.clear();
+            for (GameObject* root : roots) FindInstances(*root, refused);
+            const auto referenced = Referenced(roots);
+            bool changed = false;
+            for (const auto& [root, match] : _instances) {
+                for (const Object* target : referenced) {
+                    if (target != root && match.Covers(target)) {
+                        refused.insert(root);
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+            if (!changed) return;
+        }
+    }
+
+    void FindInstances(GameObject& object, const std::set<const GameObject*>& refused) {
+        auto source = std::dynamic_pointer_cast<Template>(object.SourceTemplate());
+        if (source && !refused.count(&object) && !Resources::ReferenceOf(*source).empty()) {
+            if (auto match = TemplateInstanceMatch::Of(object, *source)) {
+                Json scratch;
+                const auto nowhere = [](const Object*) { return Json(0); };
+                const auto noAsset = [](const Asset*) { return Json(nullptr); };
+                if (match->Overrides(nowhere, noAsset, scratch)) {
+                    const std::size_t own = match->TemplateChildCount();
+                    _instances.emplace(&object, std::move(*match));
+                    const auto& children = object.GetTransform().Children();
+                    std::size_t index = 0;
+                    for (Transform* child : children) {
+                        GameObject& c = child->GetGameObject();
+                        if (c.IsTransient()) continue;
+                        if (index++ >= own) FindInstances(c, refused);
+                    }
+                    return;
+                }
+            }
+        }
+        for (Transform* child : object.GetTransform().Children()) {
+            if (!child->GetGameObject().IsTransient()) FindInstances(child->GetGameObject(), refused);
+        }
+    }
+
+    // What the saved file will reference: fields of everything written in full, and the
+    // overrides of the instances.
+    std::set<const Object*> Referenced(const std::vector<GameObject*>& roots) {
         std::set<const Object*> referenced;
+        const auto note = [&](const Object* target) {
+            referenced.insert(target);
+            return Json(0);
+        };
+        const auto noAsset = [](const Asset*) { return Json(nullptr); };
         for (GameObject* root : roots) {
             Walk(*root, [&](GameObject& o) {
-                inScene.insert(&o);
-                if (o.FileId()) ids[&o] = o.FileId();
-                for (auto& c : o.Components()) {
-                    inScene.insert(c.get());
-                    if (c->FileId()) ids[c.get()] = c->FileId();
+                if (auto it = _instances.find(&o); it != _instances.end()) {
                     Json scratch;
-                    JsonFieldWriter collect(
-                        scratch, [&](const Object* target) { referenced.insert(target); return Json(0); },
-                        [](const Asset*) { return Json(nullptr); });
+                    it->second.Overrides(note, noAsset, scratch);
+                }
+                if (CoveredByInstance(o)) return;
+                for (auto& c : o.Components()) {
+                    Json scratch;
+                    JsonFieldWriter collect(scratch, note, noAsset);
                     c->VisitFields(collect);
                 }
             });
         }
+        return referenced;
+    }
+
+    // Part of an instance's template tree (its root included): written by the instance.
+    bool CoveredByInstance(const GameObject& object) const {
+        for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+            auto it = _instances.find(&t->GetGameObject());
+            if (it != _instances.end()) return it->second.Covers(&object);
+        }
+        return false;
+    }
+
+    void AssignIds(const std::vector<GameObject*>& roots) {
+        PlanInstances(roots);
+        std::set<const Object*> inScene;
+        for (GameObject* root : roots) {
+            Walk(*root, [&](GameObject& o) {
+                inScene.insert(&o);
+                const bool covered = CoveredByInstance(o) && !_instances.count(&o);
+                if (o.FileId() && !covered) ids[&o] = o.FileId();
+                for (auto& c : o.Components()) {
+                    inScene.insert(c.get());
+                    if (c->FileId() && !CoveredByInstance(o)) ids[c.get()] = c->FileId();
+                }
+            });
+        }
+        const auto referenced = Referenced(roots);
         for (auto& [object, id] : ids) nextId = std::max(nextId, id + 1);
         // New ids only for what is referenced, in walk order so the result is stable.
         for (GameObject* root : roots) {
@@ -269,7 +448,43 @@ struct Saver {
         }
     }
 
+    Json ObjectId(const Object* target) { return _inScene.count(target) ? Json(IdOf(target)) : Json(nullptr); }
+    static Json AssetId(const Asset* asset) {
+        std::string ref = Resources::ReferenceOf(*asset);
+        return ref.empty() ? Json(nullptr) : Json(ref);
+    }
+    static Json Vec(const glm::vec3& v) { return Json{JsonText::Float(v.x), JsonText::Float(v.y), JsonText::Float(v.z)}; }
+
+    // The template, what differs on the root, the overridden fields, then the root's own
+    // children after the template's.
+    Json WriteInstance(const TemplateInstanceMatch& match) {
+        GameObject& object = match.Root();
+        const GameObject& original = *match.Source().Root();
+        Json out = Json::object();
+        if (auto it = ids.find(&object); it != ids.end()) out["id"] = it->second;
+        if (object.Name() != original.Name()) out["name"] = object.Name();
+        out["template"] = Resources::ReferenceOf(match.Source());
+        if (object.ActiveSelf() != original.ActiveSelf()) out["active"] = object.ActiveSelf();
+        const Transform& t = object.GetTransform();
+        const Transform& o = original.GetTransform();
+        if (t.LocalPosition() != o.LocalPosition()) out["position"] = Vec(t.LocalPosition());
+        if (t.LocalRotation() != o.LocalRotation()) out["rotation"] = Vec(t.LocalEulerAngles());
+        if (t.LocalScale() != o.LocalScale()) out["scale"] = Vec(t.LocalScale());
+        Json overrides;
+        match.Overrides([this](const Object* target) { return ObjectId(target); }, AssetId, overrides);
+        if (!overrides.empty()) out["overrides"] = std::move(overrides);
+        Json children = Json::array();
+        std::size_t index = 0;
+        for (Transform* child : t.Children()) {
+            if (child->GetGameObject().IsTransient()) continue;
+            if (index++ >= match.TemplateChildCount()) children.push_back(Write(child->GetGameObject()));
+        }
+        if (!children.empty()) out["children"] = std::move(children);
+        return out;
+    }
+
     Json Write(GameObject& object) {
+        if (auto it = _instances.find(&object); it != _instances.end()) return WriteInstance(it->second);
         Json out = Json::object();
         if (auto it = ids.find(&object); it != ids.end()) out["id"] = it->second;
         out["name"] = object.Name();
@@ -314,6 +529,7 @@ struct Saver {
     }
 
     std::set<const Object*> _inScene;
+    std::map<const GameObject*, TemplateInstanceMatch> _instances;
 };
 
 }  // namespace

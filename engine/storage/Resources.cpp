@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <map>
 
+#include <set>
+
 #include <fmt/format.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/scene/JsonFieldReader.h"
@@ -137,22 +140,35 @@ std::shared_ptr<Asset> Resources::LoadSettings(std::string_view name, std::strin
 }
 
 std::shared_ptr<Template> Resources::LoadTemplate(std::string_view name) {
+    std::string problem;
+    auto result = LoadTemplate(name, problem);
+    if (!result) Log::Error(problem);
+    return result;
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(std::string_view name, std::string& problem) {
     const std::string reference = fmt::format("templates/{}", name);
     if (auto cached = Cached(reference)) return std::static_pointer_cast<Template>(cached);
     if (!IsValidName(name)) {
-        Log::Error(fmt::format("Template name '{}' is not a plain name.", name));
+        problem = fmt::format("Template name '{}' is not a plain name.", name);
+        return nullptr;
+    }
+    // A template holding an instance of itself, directly or through another, would expand
+    // for ever: the inner reference is refused instead.
+    static std::set<std::string, std::less<>> loading;
+    if (loading.count(name)) {
+        problem = fmt::format("Template {} holds an instance of itself.", reference);
         return nullptr;
     }
     const std::string file = fmt::format("templates/{}.template", name);
     auto result = std::make_shared<Template>(std::string(name));
     std::vector<GameObject*> roots;
-    std::string error;
-    if (!SceneFile::LoadFile(Root() + "/" + file, file, result->Storage(), error, &roots)) {
-        Log::Error(error);
-        return nullptr;
-    }
+    loading.emplace(name);
+    const bool loaded = SceneFile::LoadFile(Root() + "/" + file, file, result->Storage(), problem, &roots);
+    loading.erase(loading.find(name));
+    if (!loaded) return nullptr;
     if (roots.size() != 1) {
-        Log::Error(fmt::format("Scene file {}: a template holds exactly one root object, not {}.", file, roots.size()));
+        problem = fmt::format("Scene file {}: a template holds exactly one root object, not {}.", file, roots.size());
         return nullptr;
     }
     result->SetRoot(roots.front());
@@ -197,6 +213,20 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
     return sprite;
 }
 
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
+    const std::string reference = fmt::format("sounds/{}", name);
+    if (auto cached = Cached(reference)) return std::static_pointer_cast<AudioClip>(cached);
+    if (!IsValidName(name)) {
+        Log::Error(fmt::format("Sound name '{}' is not a plain name.", name));
+        return nullptr;
+    }
+    const std::string file = fmt::format("sounds/{}.wav", name);
+    auto clip = AudioClip::Load(Root() + "/" + file, file);
+    clip->SetName(std::string(name));
+    Remember(reference, clip);
+    return clip;
+}
+
 std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     const auto slash = reference.find('/');
     if (slash == std::string_view::npos) return nullptr;
@@ -206,6 +236,7 @@ std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     if (kind == "templates") return LoadTemplate(name);
     if (kind == "text") return LoadText(name);
     if (kind == "sprites") return LoadSprite(name);
+    if (kind == "sounds") return LoadAudioClip(name);
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Assets by resource name, from the assets folder: settings assets (assets/settings/<Name>.json),
 // templates (assets/templates/<Name>.template), text or raw-bytes assets
-// (assets/text/<Name>.<ext>) and sprites (assets/sprites/<Name>.png). Names are plain words (letters, digits, '_', '-'), never paths,
+// (assets/text/<Name>.<ext>), sprites (assets/sprites/<Name>.png) and sounds
+// (assets/sounds/<Name>.wav). Names are plain words (letters, digits, '_', '-'), never paths,
 // so data can't reach outside the folder. Loaded once and kept for the whole run: settings
 // assets outlive every scene. A missing or malformed file gives one error line; a settings
 // asset then falls back to its defaults, a sprite to one without pixels (its user reports it),
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class AudioClip;
 class Sprite;
 class Template;
 class TextAsset;
@@ -34,12 +36,16 @@ public:
     // A settings asset whose type its file names; nullptr when the file is missing or bad.
     static std::shared_ptr<Asset> LoadSettings(std::string_view name, std::string_view expectedType = {});
     static std::shared_ptr<Template> LoadTemplate(std::string_view name);
+    // The same, handing the one problem line to the caller instead of the log.
+    static std::shared_ptr<Template> LoadTemplate(std::string_view name, std::string& problem);
     static std::shared_ptr<TextAsset> LoadText(std::string_view name);
     // Never nullptr for a plain name: a missing or broken file gives a sprite without pixels.
     static std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+    // Never nullptr for a plain name: a missing or broken file gives a clip without samples.
+    static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view name);
 
     // References in scene files: "settings/<Name>", "templates/<Name>", "text/<Name>",
-    // "sprites/<Name>".
+    // "sprites/<Name>", "sounds/<Name>".
     static std::shared_ptr<Asset> LoadReference(std::string_view reference);
     // The reference a scene file stores for an asset loaded here (empty when not from here).
     static std::string ReferenceOf(const Asset& asset);

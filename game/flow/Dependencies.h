@@ -21,6 +21,7 @@ class DataPersistenceManager;
 class LevelManager;
 class ParticleManager;
 class HapticManager;
+class SoundManager;
 class Player;
 
 class Dependencies final : public OrvikGameKit::Core::SceneSingletonComponent<Dependencies> {
@@ -34,6 +35,7 @@ public:
     static jetline::LevelManager* LevelManager();
     static jetline::ParticleManager* ParticleManager();
     static jetline::HapticManager* HapticManager();
+    static jetline::SoundManager* SoundManager();
     static jetline::Player* Player();
     static jetline::GameSettings* GameSettings() { return Instance() ? Instance()->_gameSettings.Get() : nullptr; }
     static jetline::DebugSettings* DebugSettings() { return Instance() ? Instance()->_debugSettings.Get() : nullptr; }

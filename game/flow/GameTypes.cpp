@@ -14,6 +14,7 @@
 #include "game/flow/SceneSettings.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/gameplay/Bot.h"
 #include "game/gameplay/CameraFollowTarget.h"
 #include "game/gameplay/DanceMotion.h"
@@ -27,6 +28,7 @@
 #include "game/gameplay/Spinner.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
+#include "game/ui/MuteButton.h"
 #include "game/ui/SteerHint.h"
 #include "game/ui/UI.h"
 #include "kit/AppTrackingTransparency/AppTrackingTrasparencyKit.h"
@@ -52,6 +54,7 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<Dependencies>();
     engine::ComponentRegistry::Register<HapticManager>();
     engine::ComponentRegistry::Register<ParticleManager>();
+    engine::ComponentRegistry::Register<SoundManager>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::FirebaseKit>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::AnalyticsExample>();
     engine::ComponentRegistry::Register<OrvikGameKit::Firebase::CrashlyticsExample>();
@@ -75,6 +78,7 @@ void GameTypes::Register() {
     engine::ComponentRegistry::Register<Tile>();
     engine::ComponentRegistry::Register<TileObjectsSpawner>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<MuteButton>();
     engine::ComponentRegistry::Register<SteerHint>();
 }
 

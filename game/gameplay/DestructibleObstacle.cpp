@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "game/feedback/HapticManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/feedback/ParticleManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
@@ -164,6 +165,7 @@ void DestructibleObstacle::DestoyObstacle() {
             });
     }
     if (auto* haptics = Dependencies::HapticManager()) haptics->PlayObstacleDestroyed();
+    if (auto* sound = Dependencies::SoundManager()) sound->PlayObstacleDestroyed();
     engine::GameObject::Destroy(&GetGameObject());
 }
 
@@ -189,6 +191,9 @@ void DestructibleObstacle::OnTriggerEnter(engine::Collider& other) {
         }
         _hittedBy.clear();
     } else if (object.CompareTag(Tags::BOT)) {
+        // A follower touching two blocks in one frame dies once.
+        if (object.IsDestroyRequested()) return;
+        if (auto* sound = Dependencies::SoundManager()) sound->PlayBotDeath();
         engine::GameObject::Destroy(&object);
     }
 }

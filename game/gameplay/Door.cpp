@@ -8,6 +8,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "game/feedback/HapticManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/gameplay/Player.h"
 
@@ -107,19 +108,23 @@ void Door::Consume() {
     if (_isConsumed) return;
     jetline::Player* player = Dependencies::Player();
     jetline::HapticManager* haptics = Dependencies::HapticManager();
+    jetline::SoundManager* sound = Dependencies::SoundManager();
     switch (_doorType) {
         case DoorType::PEOPLE:
             // A full formation gets no follower, but the gate still answers the touch.
             if (player) player->AddPeople();
             if (haptics) haptics->PlayDoorBonus();
+            if (sound) sound->PlayDoorBonus();
             break;
         case DoorType::DISTANCE:
             if (player) player->AddDistance(_distance);
             if (haptics) _distance >= 1 ? haptics->PlayDoorBonus() : haptics->PlayDoorMalus();
+            if (sound) _distance >= 1 ? sound->PlayDoorBonus() : sound->PlayDoorMalus();
             break;
         case DoorType::DAMAGE:
             if (player) player->AddDamage(_damage);
             if (haptics) _damage >= 1 ? haptics->PlayDoorBonus() : haptics->PlayDoorMalus();
+            if (sound) _damage >= 1 ? sound->PlayDoorBonus() : sound->PlayDoorMalus();
             break;
         default:
             break;

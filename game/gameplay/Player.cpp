@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Instantiator.h"
 #include "game/feedback/ParticleManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
 #include "game/gameplay/Bot.h"
@@ -221,6 +222,7 @@ void Player::AddPeople() {
     if (auto* particles = Dependencies::ParticleManager()) {
         particles->PlayParticle(ParticleType::BOT_SPAWN, follower->GetTransform().Position());
     }
+    if (auto* sound = Dependencies::SoundManager()) sound->PlayBotJoin();
     Bot* bot = follower->GetComponent<Bot>();
     if (bot) bot->Bounce(false);
     // Before the new one joins the list, so it pulses once, not twice.

@@ -16,6 +16,7 @@ protected:
 
 private:
     float _degreesPerSecond = 90.0f;
+    float _unseenSeconds = 0.0f;
 };
 
 }  // namespace jetline

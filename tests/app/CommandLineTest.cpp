@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto options = CommandLine::Parse({"--headless", "--data-dir", "/tmp/j", "--dev", "--fixed-dt", "0.02", "--frames",
                                        "120", "--input", "in.json", "--screen", "1080x1920", "--screenshot", "s.png",
-                                       "--log-file", "l.txt", "--scene", "Level_01"},
+                                       "--log-file", "l.txt", "--scene", "Level_01", "--stats"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -24,6 +24,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotFile, "s.png");
     EXPECT_EQ(options->logFile, "l.txt");
     EXPECT_EQ(options->scene, "Level_01");
+    EXPECT_TRUE(options->stats);
 }
 
 TEST(CommandLine, RefusesWrongArgumentsWithOneClearLine) {

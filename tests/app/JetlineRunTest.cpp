@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
+
+#include "common/ShippedLevels.h"
+#include "engine/audio/AudioClip.h"
 
 namespace {
 
@@ -69,7 +73,8 @@ TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[info] Total Levels: 5\n"), std::string::npos) << text;
+    const std::string count = "[info] Total Levels: " + std::to_string(testing_support::ShippedLevelCount()) + "\n";
+    EXPECT_NE(text.find(count), std::string::npos) << text;
     auto unwritable = Jetline("--headless --frames 1 --log-file /nonexistent/dir/run.log");
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.output.find("[error] Cannot open log file"), std::string::npos);
@@ -164,6 +169,74 @@ TEST_F(JetlineRun, TwoRunsWithOneDataDirectoryKeepTheProgress) {
     std::string secondText((std::istreambuf_iterator<char>(secondFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(secondText, R"({"Level":2,"Coins":40})");
     EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
+}
+
+TEST_F(JetlineRun, AudioCaptureRecordsExactlyTheRunsGameTimeInAHeadlessRun) {
+    const auto wav = dir / "run.wav";
+    auto run = Jetline("--headless --frames 121 --data-dir " + dir.string(), "JETLINE_AUDIO_CAPTURE=" + wav.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    auto clip = engine::AudioClip::Load(wav.string(), "run.wav");
+    ASSERT_TRUE(clip->IsUsable()) << clip->Problem();
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 48000);
+    // 121 frames of 1/60 s: 120 steps of game time after the first frame, 800 samples each.
+    EXPECT_EQ(clip->Frames(), 120u * 800u);
+    EXPECT_NE(std::count(clip->Samples().begin(), clip->Samples().end(), 0), static_cast<long>(clip->Samples().size()))
+        << "the menu's music plays";
+}
+
+TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
+    // No device: one info line; a device: none. Never the sound drivers' own complaints.
+    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.rfind("[info] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+        soundLines += line.find("audio") != std::string::npos;
+    }
+    EXPECT_LE(soundLines, 1) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// --stats ends every way a run can end with its one line: after the frame limit, on a quit
+// event, on an interrupt; a run of 60 frames or fewer says it was too short to measure.
+TEST_F(JetlineRun, StatsWritesOneFrameCostLineHoweverTheRunEnds) {
+    std::ofstream(dir / "quit.json") << "[{\"frame\": 90, \"type\": \"quit\"}]";
+    const std::string data = " --data-dir " + dir.string();
+    struct Case {
+        std::string args;
+        std::string begins;
+    };
+    const Case cases[] = {
+        {"--headless --stats --frames 120" + data, "[info] Frame stats: frames 120, cpu mean "},
+        {"--headless --stats --input " + (dir / "quit.json").string() + data, "[info] Frame stats: frames 90, cpu mean "},
+        {"--headless --stats --frames 60" + data, "[info] Frame stats: frames 60, too short\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = Jetline(c.args);
+        EXPECT_EQ(run.exitCode, 0) << c.args << "\n" << run.output;
+        const auto at = run.output.find("[info] Frame stats:");
+        ASSERT_NE(at, std::string::npos) << c.args << "\n" << run.output;
+        EXPECT_EQ(run.output.compare(at, c.begins.size(), c.begins), 0) << run.output.substr(at);
+        EXPECT_EQ(run.output.find("[info] Frame stats:", at + 1), std::string::npos);
+    }
+    // Interrupted by a signal halfway through a long run.
+    const std::string command = "timeout -s INT 2 " + std::string(JETLINE_BINARY_DIR) +
+                                "/app/jetline --headless --stats --fixed-dt 0.0001 --frames 100000000" + data +
+                                " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    ::pclose(pipe);
+    EXPECT_NE(output.find("[info] Frame stats: frames "), std::string::npos) << output;
+    EXPECT_NE(output.find(", steady allocations per frame mean "), std::string::npos) << output;
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST_F(LevelToolTest, ShippedAssetsCheckCleanAndAreAlreadyFormattedSnappedAndSpa
     }
 }
 
+// Level files say what a designer placed (template instances and what differs), not copies of
+// every placed object, so they stay small enough to read and to review.
+TEST(ShippedLevels, EachLevelFileIsAtMostFortyKilobytes) {
+    int levels = 0;
+    for (const auto& file : fs::directory_iterator(JETLINE_SOURCE_DIR "/assets/scenes")) {
+        const std::string name = file.path().stem().string();
+        if (name.rfind("Level_", 0) != 0 && name != "DebugLevel") continue;
+        ++levels;
+        EXPECT_LE(fs::file_size(file.path()), 40u * 1024u) << name;
+    }
+    EXPECT_GT(levels, 0);
+}
+
 TEST_F(LevelToolTest, CheckReportsEachProblemInOneLine) {
     std::ofstream(dir / "scenes" / "Level_02.scene", std::ios::trunc)
         << R"({"objects": [{"name": "Gate", "components": [{"type": "Dor"}]}]})";
@@ -193,6 +206,13 @@ TEST_F(SpawnTest, PlacesTheChosenTemplateWithTheSpawnersValuesAndReportsWhatItCa
               "spawned.\n"
               "scenes/Level_02.scene: TileObjectsSpawner on 'Wrong Door': _door (templates/Money) holds no Door; "
               "spawned without the spawner's values.\n");
+    // What was placed is written as its template plus what Init wrote, down in the children too.
+    const std::string text = *engine::AtomicFile::Read(file.string());
+    for (const char* line : {R"("template": "templates/DestructibleObstacle",)", R"("HpText/Number:Text.text": "8",)",
+                             R"("Logic:DestructibleObstacle._hp": 7.5)", R"("Door._distance": -4,)",
+                             R"("Sign/Banner/Title:Text.text": "- Distance")", R"("template": "templates/Money")"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
     Load();
     auto* obstacle = Under("Wall").GetComponentInChildren<jetline::DestructibleObstacle>(true);
     ASSERT_NE(obstacle, nullptr);

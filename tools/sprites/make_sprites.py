@@ -118,6 +118,26 @@ def coin():
     return union(rim, face)
 
 
+def ring_arc(cx, cy, r, half_width, half_angle):
+    """Part of a ring facing right (+x), within +-half_angle radians of the axis."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        if dx <= 0 or abs(math.atan2(dy, dx)) > half_angle:
+            return False
+        return abs(math.hypot(dx, dy) - r) <= half_width
+    return inside
+
+
+def speaker(sounding):
+    """The mute button's icon: a speaker with sound waves, or crossed out."""
+    body = union(box(14, 46, 40, 82), polygon([(34, 46), (66, 20), (66, 108), (34, 82)]))
+    if sounding:
+        waves = union(ring_arc(66, 64, 22, 5, 0.9), ring_arc(66, 64, 42, 5, 0.9))
+    else:
+        waves = union(segment(80, 44, 116, 84, 6), segment(80, 84, 116, 44, 6))
+    return union(body, waves)
+
+
 PICTURES = {
     "People": people(),
     "DamageBonus": damage(True),
@@ -125,6 +145,8 @@ PICTURES = {
     "DistanceBonus": distance(True),
     "DistanceMalus": distance(False),
     "Coin": coin(),
+    "SoundOn": speaker(True),
+    "SoundOff": speaker(False),
 }
 
 

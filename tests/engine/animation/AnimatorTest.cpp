@@ -8,6 +8,7 @@
 #include "common/SceneFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/render/Camera.h"
 
 namespace {
 
@@ -265,3 +266,31 @@ TEST_F(AnimatorTest, AnUnknownParameterIsReportedOnceAndChangesNothing) {
 }
 
 }  // namespace
+
+// Beyond the camera's far distance an animator is left alone: no evaluation, no root motion,
+// its clock kept; back in range it takes the whole time at once. One marked to animate always
+// (the runner's) runs wherever it is.
+TEST_F(AnimatorTest, NothingAnimatesBeyondTheCamerasFarDistanceAndItCatchesUpInRange) {
+    auto* camera = Make("Camera")->AddComponent<engine::Camera>();
+    camera->SetClipPlanes(0.3f, 50.0f);
+    Animator* far = MakeRunner("Far");
+    Animator* always = MakeRunner("Always");
+    always->SetAlwaysAnimate(true);
+    for (Animator* a : {far, always}) {
+        a->GetTransform().SetPosition({0, 0, 100});
+        a->SetBool("Run", true);
+    }
+    Frames(30);
+    EXPECT_TRUE(far->IsInState("Idle"));  // the switch to Run waits with the rest
+    EXPECT_FLOAT_EQ(Position(far).z, 100.0f);
+    EXPECT_TRUE(always->IsInState("Run"));
+    EXPECT_GT(Position(always).z, 100.0f);
+
+    far->GetTransform().SetPosition({0, 0, 10});
+    Frames(1);
+    EXPECT_TRUE(far->IsInState("Run"));
+    // The state's clock took the 31 frames; the step moved it as far as they would have.
+    EXPECT_NEAR(far->DeltaPosition().z, RUN_SPEED * STEP * 31.0f, 1e-3f);
+    Frames(1);
+    EXPECT_NEAR(far->DeltaPosition().z, RUN_SPEED * STEP, 1e-5f);
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "common/ShippedLevels.h"
 #include "game/common/GameSceneFixture.h"
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
@@ -67,7 +68,7 @@ TEST_F(GameFlowTest, FirstStartWithoutASaveIsANewGameOnTheFirstLevel) {
     EXPECT_TRUE(Game().IsMenu());
     EXPECT_TRUE(LevelLoaded("Level_01"));
     EXPECT_EQ(ReadSave(), "<none>") << "nothing is written before the first save";
-    EXPECT_EQ(log.Count("[info] Total Levels: 5"), 1);
+    EXPECT_EQ(log.Count("[info] Total Levels: " + std::to_string(testing_support::ShippedLevelCount())), 1);
     observer->Dispose();
 }
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "common/ShippedLevels.h"
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/Tile.h"
 #include "game/gameplay/TileObjectsSpawner.h"
@@ -63,7 +64,7 @@ TEST_F(LevelTracksTest, TilesSitEndToEndAndNeverMoveDuringARun) {
 
 TEST_F(LevelTracksTest, AFingerHeldThroughTheMiddleWinsEachLevel) {
     for (int level : {0, 1, 2, 3, 4}) {
-        SCOPED_TRACE(testing::Message() << "Level_0" << level + 1);
+        SCOPED_TRACE(testing_support::ShippedLevelName(level));
         StartLevel(level);
         Game().StartGame();
         Down();
@@ -82,7 +83,7 @@ TEST_F(LevelTracksTest, StayingInASideLaneLoses) {
     // Level 2's left lane is the gates' lane (more damage, followers, a longer jet) and may win.
     for (const Case c : {Case{0, 20}, Case{0, -20}, Case{1, 20}, Case{2, 20}, Case{2, -20}, Case{3, 20}, Case{3, -20},
                          Case{4, 20}, Case{4, -20}}) {
-        SCOPED_TRACE(testing::Message() << "Level_0" << c.level + 1 << (c.step > 0 ? " right" : " left"));
+        SCOPED_TRACE(testing_support::ShippedLevelName(c.level) + (c.step > 0 ? " right" : " left"));
         StartLevel(c.level);
         Game().StartGame();
         Down();
