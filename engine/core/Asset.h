@@ -16,6 +16,9 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     // Settings assets declare their stored fields here, like components do.
     virtual void VisitFields(FieldVisitor&) {}
+    // Called once the stored fields are loaded: a value out of its range is put back in range,
+    // with one error line, so the game never runs on it.
+    virtual void OnValidate() {}
     virtual const char* TypeName() const = 0;
 
 private:

@@ -136,6 +136,7 @@ std::shared_ptr<Asset> Resources::LoadSettings(std::string_view name, std::strin
             return nullptr;
         }
     }
+    asset->OnValidate();
     return Remember(reference, asset);
 }
 

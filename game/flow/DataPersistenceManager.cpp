@@ -42,7 +42,7 @@ GameData DataPersistenceManager::GetGameData() const { return GameData(*Dependen
 
 engine::Routine DataPersistenceManager::AutoSave() {
     // The interval is read once: changing the setting later does not change it.
-    const double interval = Dependencies::GameSettings()->AutoSaveSeconds;
+    const double interval = Dependencies::GameSettings()->AutoSaveInterval();
     for (;;) {
         co_await engine::WaitSeconds(interval);
         if (!_gameDataHandler || !Dependencies::GameManager()) continue;  // nothing to save: skipped quietly

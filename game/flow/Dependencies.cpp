@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
 #include "game/flow/DataPersistenceManager.h"
 #include "game/flow/GameManager.h"
@@ -39,6 +40,7 @@ void Dependencies::VisitFields(engine::FieldVisitor& v) {
     v.Field("_dataPersistentManager", _dataPersistentManager);
     v.Field("_levelManager", _levelManager);
     v.Field("_particleManager", _particleManager);
+    v.Field("_hapticManager", _hapticManager);
     v.Field("_player", _player);
     v.Field("_gameSettings", _gameSettings);
     v.Field("_debugSettings", _debugSettings);

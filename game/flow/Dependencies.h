@@ -59,6 +59,9 @@ private:
     engine::Ref<jetline::DataPersistenceManager> _dataPersistentManager;
     engine::Ref<jetline::LevelManager> _levelManager;
     engine::Ref<jetline::ParticleManager> _particleManager;
+    // Read from scene files that set it, and written back; never handed out, because the
+    // scene's copy is removed at every reload while the first instance lives on.
+    engine::Ref<jetline::HapticManager> _hapticManager;
     engine::Ref<jetline::Player> _player;
     engine::AssetRef<jetline::GameSettings> _gameSettings;
     engine::AssetRef<jetline::DebugSettings> _debugSettings;

@@ -1,5 +1,9 @@
 #include "game/flow/GameSettings.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
 namespace jetline {
 
 void GameSettings::VisitFields(engine::FieldVisitor& v) {
@@ -28,6 +32,17 @@ void GameSettings::VisitFields(engine::FieldVisitor& v) {
     v.Field("AutoSaveSeconds", AutoSaveSeconds);
     v.Field("CameraFollowSpeed", CameraFollowSpeed);
     v.Field("TargetFrameRate", TargetFrameRate);
+}
+
+float GameSettings::AutoSaveInterval() const {
+    // Written so that a NaN, which compares false, is out of range too.
+    return AutoSaveSeconds >= MIN_AUTO_SAVE_SECONDS ? AutoSaveSeconds : MIN_AUTO_SAVE_SECONDS;
+}
+
+void GameSettings::OnValidate() {
+    if (AutoSaveSeconds >= MIN_AUTO_SAVE_SECONDS) return;
+    engine::Log::Error(fmt::format(AUTO_SAVE_SECONDS_ERROR, Name(), AutoSaveSeconds));
+    AutoSaveSeconds = MIN_AUTO_SAVE_SECONDS;
 }
 
 }  // namespace jetline

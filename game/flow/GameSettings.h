@@ -38,7 +38,16 @@ public:
     float CameraFollowSpeed = 3.0f;
     int TargetFrameRate = 60;
 
+    // Autosaving more often than this would write the file (with its flush to disk) every frame.
+    static constexpr float MIN_AUTO_SAVE_SECONDS = 1.0f;
+    static constexpr const char* AUTO_SAVE_SECONDS_ERROR =
+        "Settings asset {}: AutoSaveSeconds {} is below 1; autosave runs every 1 s. Set it to 1 or more.";
+
+    // The interval the autosave uses: never below MIN_AUTO_SAVE_SECONDS, whoever set the field.
+    float AutoSaveInterval() const;
+
     void VisitFields(engine::FieldVisitor& v) override;
+    void OnValidate() override;
 };
 
 }  // namespace jetline

@@ -38,7 +38,7 @@ std::string LevelManager::GetLevelName(std::int32_t level) {
     if (engine::Application::IsDevelopmentBuild() && sceneSettings->UseDebugLevel) return sceneSettings->DebugLevelName;
     const std::int32_t total = SceneUtils::GetTotalLevelCount();
     if (level >= total) {
-        const std::int32_t minimum = Dependencies::LevelSettings()->MinimumReplayableLevel;
+        const std::int32_t minimum = Dependencies::LevelSettings()->ReplayableFrom();
         const std::int32_t low = minimum < total ? minimum : 0;
         engine::Random::InitState(static_cast<std::uint32_t>(level));
         const std::int32_t index = level;

@@ -24,15 +24,27 @@ namespace jetline {
 
 namespace {
 
-// "12.3" plus a unit: the quotient is taken in float on the float count, then rounded to
-// tenths with halves away from zero, so 1250 reads 1.3K the way a player rounds. The double
-// product of a float and ten is exact, so nothing is rounded twice.
+// "12.3" plus a unit. The quotient is taken in float on the float count, then rounded to tenths
+// as its shortest decimal form reads, halves away from zero: 1050 / 1000 is the float just
+// under 1.05, whose shortest form is "1.05", so it reads 1.1K as 1250 reads 1.3K, the way a
+// player rounds. The shortest form is exact decimal digits, so rounding them is exact too.
 std::size_t WriteTenths(std::int32_t coins, std::int32_t unit, std::string_view suffix, UI::CoinText& out) {
     const float quotient = static_cast<float>(coins) / static_cast<float>(unit);
-    const auto tenths = static_cast<long long>(std::round(static_cast<double>(quotient) * 10.0));
+    // Quotients stay below 10,000, so their fixed form is short.
+    std::array<char, 48> digits{};
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), quotient,
+                                          std::chars_format::fixed).ptr;
+    const std::string_view shortest(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    const std::size_t point = std::min(shortest.find('.'), shortest.size());
+    long long tenths = 0;
+    for (std::size_t i = 0; i < point; ++i) tenths = tenths * 10 + (shortest[i] - '0');
+    const auto fractionDigit = [&](std::size_t place) {
+        return point + place < shortest.size() ? shortest[point + place] - '0' : 0;
+    };
+    tenths = tenths * 10 + fractionDigit(1);
+    if (fractionDigit(2) >= 5) ++tenths;
     char* const begin = out.data();
-    char* const end = out.data() + out.size();
-    char* at = std::to_chars(begin, end, tenths / 10).ptr;
+    char* at = std::to_chars(begin, out.data() + out.size(), tenths / 10).ptr;
     *at++ = '.';
     *at++ = static_cast<char>('0' + tenths % 10);
     at = std::copy(suffix.begin(), suffix.end(), at);

@@ -2,6 +2,7 @@
 // The shared working of SingletonComponent and SceneSingletonComponent, which differ only in
 // whether the winner's object is kept across scene loads. One stored instance per concrete T.
 // The creation callback (Awake) belongs to the base: subclasses set up in SingletonAwake.
+#include <coroutine>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -20,11 +21,14 @@ public:
     static T* Instance() { return Stored().get(); }
 
     // Completes with the instance once one is present: at once when it already is, else at
-    // the first dispatch after a winner's creation (one check per dispatch).
+    // the first dispatch after a winner's creation (one check per dispatch). It never completes
+    // without one: without a running engine nothing dispatches, so the task stays incomplete
+    // and no waiting frame is made; a waiting frame belongs to the dispatcher, which ends it at
+    // shutdown, and it ends sooner, at its next check, once its task has gone with nobody
+    // awaiting or continuing it.
     static engine::Task<T*> AwaitInstance() {
-        // Without a running engine there is no dispatch to wait for.
-        while (!IsPresent() && engine::Dispatcher::Current()) co_await engine::Yield();
-        co_return Instance();
+        if (!IsPresent() && !engine::Dispatcher::Current()) return engine::TaskSource<T*>().GetTask();
+        return PollForInstance();
     }
 
 protected:
@@ -42,6 +46,29 @@ protected:
     }
 
 private:
+    using WaitFrame = std::coroutine_handle<typename engine::Task<T*>::promise_type>;
+
+    static engine::Task<T*> PollForInstance() {
+        while (!IsPresent()) co_await NextCheck{};
+        co_return Instance();
+    }
+
+    // Resumes at the next dispatch, like engine::Yield, unless nothing could ever see the result:
+    // the frame alone holds the task and nobody awaits or continues it. Then the frame is
+    // destroyed instead of polling every frame until shutdown.
+    struct NextCheck {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(WaitFrame frame) const {
+            const auto& state = frame.promise().state;
+            if (state.use_count() == 1 && state->continuations.empty() && state->callbacks.empty()) {
+                frame.destroy();
+                return;
+            }
+            if (auto* dispatcher = engine::Dispatcher::Current()) dispatcher->PostResume(frame);
+        }
+        void await_resume() const noexcept {}
+    };
+
     static bool IsPresent() {
         const auto& stored = Stored();
         return stored && !stored->IsDestroyed();

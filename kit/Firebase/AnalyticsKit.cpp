@@ -1,5 +1,6 @@
 #include "kit/Firebase/AnalyticsKit.h"
 
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "kit/Firebase/FirebaseKit.h"
 #include "packages/remote_services/Analytics.h"
@@ -8,9 +9,12 @@ namespace OrvikGameKit::Analytics {
 namespace {
 
 engine::Task<> WhenServicesAreUp() {
-    auto* kit = co_await Firebase::FirebaseKit::AwaitInstance();
-    // Only when no engine runs can the wait end without a kit.
-    if (!kit) throw engine::InvalidOperationError("Analytics events need a FirebaseKit in a running engine.");
+    auto waiting = Firebase::FirebaseKit::AwaitInstance();
+    // Without a running engine the wait would never end; say so instead of waiting for ever.
+    if (!waiting.IsCompleted() && !engine::Dispatcher::Current()) {
+        throw engine::InvalidOperationError("Analytics events need a FirebaseKit in a running engine.");
+    }
+    auto* kit = co_await waiting;
     co_await kit->WaitInitialization();
 }
 

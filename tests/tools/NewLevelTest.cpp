@@ -123,8 +123,8 @@ TEST_F(NewLevelTest, RefusesANameInUseOrNotLevelAndTwoDigitsInOneLineWritingNoth
     ASSERT_TRUE(engine::AtomicFile::Write((dir / "scenes" / "Level_77.scene").string(), "{}", error));
     const std::string list = *engine::AtomicFile::Read((dir / "scenes.json").string());
     const std::vector<std::vector<std::string>> cases = {
-        {"Level_01"}, {"Level_77"}, {"Level_7"}, {"Level_100"}, {"Level_00"}, {"level_08"}, {"Level_0a"},
-        {"Level_08", "Level_09"},
+        {"Level_01"}, {"Level_77"}, {"Level_7"}, {"Level_100"}, {"Level_00"}, {"level_98"}, {"Level_9a"},
+        {"Level_98", "Level_99"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
@@ -136,7 +136,7 @@ TEST_F(NewLevelTest, RefusesANameInUseOrNotLevelAndTwoDigitsInOneLineWritingNoth
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
         EXPECT_EQ(*engine::AtomicFile::Read((dir / "scenes.json").string()), list);
     }
-    EXPECT_FALSE(fs::exists(dir / "scenes" / "Level_08.scene"));
+    EXPECT_FALSE(fs::exists(dir / "scenes" / "Level_98.scene"));
     EXPECT_FALSE(fs::exists(dir / "scenes" / "Level_100.scene"));
 }
 

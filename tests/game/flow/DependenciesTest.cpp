@@ -2,9 +2,11 @@
 #include "game/common/GameSceneFixture.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneSource.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
 #include "game/flow/Dependencies.h"
+#include "game/feedback/HapticManager.h"
 #include "game/flow/GameTypes.h"
 
 namespace {
@@ -65,6 +67,35 @@ TEST_F(DependenciesTest, DevelopmentBuildUsesTheDebugRateWhateverTheTargetRate) 
     Frames(1);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 250);
     Dependencies::GameSettings()->TargetFrameRate = 60;
+}
+
+TEST_F(DependenciesTest, AHapticManagerSetInTheSceneLoadsAndTheAccessorHandsOutTheLiveOne) {
+    // The shipped scene with the locator's haptics field set to the scene's own HapticManager.
+    auto document = nlohmann::ordered_json::parse(*engine::AtomicFile::Read(ASSETS + "/scenes/GameScene.scene"));
+    constexpr int HAPTICS_ID = 9001;
+    for (auto& object : document["objects"]) {
+        auto& component = object["components"][0];
+        if (component["type"] == "HapticManager") component["id"] = HAPTICS_ID;
+        if (component["type"] == "Dependencies") component["fields"]["_hapticManager"] = HAPTICS_ID;
+    }
+    auto source = std::make_shared<engine::CodeSceneSource>();
+    source->Register("GameScene", [document](engine::Scene& scene) {
+        std::string error;
+        EXPECT_TRUE(engine::SceneFile::Load(document, "GameScene", scene, error)) << error;
+    });
+    source->Register(jetline::SceneUtils::GetLevelName(1), [](engine::Scene&) {});
+    runtime.Scenes().SetSource(source);
+    jetline::SceneUtils::ResetCount();
+    LoadGameScene();
+    jetline::HapticManager* first = jetline::HapticManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Dependencies::HapticManager(), first);
+    for (int reload = 0; reload < 2; ++reload) {
+        LoadGameScene();  // the scene's new copy goes at once: the field now names nothing alive
+        EXPECT_EQ(Dependencies::HapticManager(), first) << "reload " << reload;
+        EXPECT_FALSE(Dependencies::HapticManager()->IsDestroyed());
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 }
 
 TEST(SettingsDefaults, NewAssetsHoldTheirDefaults) {

@@ -274,18 +274,32 @@ TEST_F(FileDataHandlerTest, SurvivesAProcessKilledAtRandomMomentsWhileSaving) {
     std::printf("[ crash test ] %d kills, last record level %d\n", KILLS, lastLevel);
 }
 
-TEST(SerializableDictionary, StoresKeysAndValuesInOrderAndRebuildsThem) {
+TEST(SerializableDictionary, StoresKeysAndValuesInTheOrderTheyWereAddedAndRebuildsThem) {
+    const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
     jetline::SerializableDictionary<int, glm::vec4> colors;
-    colors[3] = {1, 0, 0, 1};
-    colors[1] = {0, 0, 1, 1};
+    colors[3] = red;
+    colors[1] = blue;
     colors.OnBeforeSerialize();
-    // Enumeration order of our map is by key.
-    EXPECT_EQ(colors.Keys(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(colors.Values()[1], glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(colors.Keys(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(colors.Values(), (std::vector<glm::vec4>{red, blue}));
     colors.clear();
     colors.OnAfterDeserialize();
-    EXPECT_EQ(colors.size(), 2u);
-    EXPECT_EQ(colors.at(3), glm::vec4(1, 0, 0, 1));
+    ASSERT_EQ(colors.size(), 2u);
+    EXPECT_EQ(colors.begin()->first, 3) << "rebuilt in the stored order";
+    EXPECT_EQ(colors.at(3), red);
+    EXPECT_EQ(colors.at(1), blue);
+
+    // Through the field serialiser and back, in a fresh dictionary.
+    nlohmann::ordered_json stored = nlohmann::ordered_json::object();
+    engine::JsonFieldWriter writer(stored, nullptr, nullptr);
+    colors.VisitFields(writer);
+    EXPECT_EQ(stored["_keys"], nlohmann::ordered_json::parse("[3, 1]"));
+    jetline::SerializableDictionary<int, glm::vec4> read;
+    engine::JsonFieldReader reader(stored, nullptr, nullptr);
+    read.VisitFields(reader);
+    ASSERT_TRUE(reader.Ok()) << reader.Error();
+    EXPECT_EQ(read.Keys(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(read.at(1), blue);
 }
 
 TEST(SerializableDictionary, ListsOfDifferentLengthsAreReportedAndPairedByPosition) {

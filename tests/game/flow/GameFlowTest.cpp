@@ -194,6 +194,17 @@ TEST_F(GameFlowTest, AutoSaveRunsAtItsIntervalReadOnce) {
     settings->AutoSaveSeconds = 10.0f;
 }
 
+TEST_F(GameFlowTest, AnAutoSaveIntervalBelowOneSecondSavesOnceASecondNotEveryFrame) {
+    auto settings = engine::Resources::Load<jetline::GameSettings>("GameSettings");
+    settings->AutoSave = true;
+    settings->AutoSaveSeconds = 0.0f;  // set by code, past the load's check
+    StartGameScene();
+    Seconds(2.05f);
+    EXPECT_EQ(log.Count("[info] AutoSave"), 2);
+    settings->AutoSave = false;
+    settings->AutoSaveSeconds = 10.0f;
+}
+
 TEST_F(GameFlowTest, NoAutoSaveUnlessTheSettingsEnableIt) {
     StartGameScene();
     Seconds(25.0f);

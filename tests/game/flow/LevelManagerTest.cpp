@@ -79,6 +79,17 @@ TEST_F(LevelManagerTest, PastTheLastLevelThePickIsStablePerIndexAndRespectsTheMi
     }
 }
 
+TEST_F(LevelManagerTest, ANegativeMinimumStillReplaysOnlyLevelsOfTheBuild) {
+    Build(5);
+    jetline::LevelSettings& settings = *Dependencies::LevelSettings();
+    const int saved = settings.MinimumReplayableLevel;
+    settings.MinimumReplayableLevel = -6;  // set by code, past the load's check
+    std::set<std::string> picked;
+    for (int index = 5; index < 65; ++index) picked.insert(levelsManager->GetLevelName(index));
+    EXPECT_EQ(picked, (std::set<std::string>{"Level_01", "Level_02", "Level_03", "Level_04", "Level_05"}));
+    settings.MinimumReplayableLevel = saved;
+}
+
 TEST_F(LevelManagerTest, ReplayPickReseedsTheSharedGeneratorFromTheClock) {
     Build(20);
     levelsManager->GetLevelName(25);

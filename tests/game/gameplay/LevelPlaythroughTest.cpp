@@ -1,6 +1,6 @@
-// The shipped levels played as a player would who holds the finger down and never steers:
-// the middle lane's obstacles are low enough for the starting jet, the side lanes are clear
-// of the runner, and the wall past the finish line wins the level.
+// The two teaching levels played as a player would who holds the finger down and never steers:
+// the middle lane's obstacles are low enough for the starting jet, the gates stand clear of
+// the middle, and the wall past the finish line wins the level.
 #include <string>
 
 #include "game/gameplay/GameplayFixture.h"
@@ -9,17 +9,15 @@ namespace {
 
 class LevelPlaythroughTest : public testing_support::GameplayFixture {};
 
-TEST_F(LevelPlaythroughTest, HoldingTheFingerDownWinsTheLevelCollectingEveryCoin) {
+TEST_F(LevelPlaythroughTest, HoldingTheFingerDownWinsTheTeachingLevelsWithTheMiddleLanesCoins) {
     struct Case {
         const char* save;
         const char* level;
-        int coins;  // every coin row and every freed character of the middle lane
+        int coins;  // every coin and every freed character of the middle lane
     };
     const Case cases[] = {
         {R"({"Level":0,"Coins":0})", "Level_01", 110},
-        {R"({"Level":2,"Coins":0})", "Level_03", 160},
-        {R"({"Level":3,"Coins":0})", "Level_04", 190},
-        {R"({"Level":4,"Coins":0})", "Level_05", 300},
+        {R"({"Level":1,"Coins":0})", "Level_02", 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

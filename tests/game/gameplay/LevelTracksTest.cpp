@@ -1,6 +1,7 @@
-// The shipped levels as tile tracks: tiles that stay on their grid while the game plays, and a
-// route that a held finger through the middle wins with the starting damage and jet, and side
-// lanes whose blocks stop a runner who steers out to the kerb and stays there.
+// The shipped levels as tile tracks: tiles that stay on their grid while the game plays; the
+// first two won by a finger held through the middle, the later ones lost by it and by a runner
+// who steers out to a kerb and stays there (their winning plans replay in
+// tests/app/ShippedLevelPlansTest.cpp).
 #include <cmath>
 #include <map>
 
@@ -62,41 +63,48 @@ TEST_F(LevelTracksTest, TilesSitEndToEndAndNeverMoveDuringARun) {
     for (Tile* tile : tiles) EXPECT_EQ(tile->GetTransform().LocalPosition(), start[tile]);
 }
 
-TEST_F(LevelTracksTest, AFingerHeldThroughTheMiddleWinsEachLevel) {
-    for (int level : {0, 1, 2, 3, 4}) {
+TEST_F(LevelTracksTest, AFingerHeldThroughTheMiddleWinsOnlyTheTwoTeachingLevels) {
+    // The first two levels teach that holding works; every later one has a wall in the middle
+    // that the starting jet cannot wear down in time.
+    const int levels = testing_support::ShippedLevelCount();
+    ASSERT_GT(levels, 2);
+    for (int level = 0; level < levels; ++level) {
         SCOPED_TRACE(testing_support::ShippedLevelName(level));
         StartLevel(level);
         Game().StartGame();
         Down();
         const int frames = RunToTheEnd();
-        EXPECT_TRUE(Game().IsLevelCompleted()) << "after " << frames << " frames";
+        if (level < 2) {
+            EXPECT_TRUE(Game().IsLevelCompleted()) << "after " << frames << " frames";
+        } else {
+            EXPECT_TRUE(Game().IsLevelFailed()) << "after " << frames << " frames";
+        }
         Up();
         Frames(1);
     }
 }
 
-TEST_F(LevelTracksTest, StayingInASideLaneLoses) {
-    struct Case {
-        int level;
-        float step;  // pixels per frame on a 540 wide screen; ten of them steer to the kerb
-    };
-    // Level 2's left lane is the gates' lane (more damage, followers, a longer jet) and may win.
-    for (const Case c : {Case{0, 20}, Case{0, -20}, Case{1, 20}, Case{2, 20}, Case{2, -20}, Case{3, 20}, Case{3, -20},
-                         Case{4, 20}, Case{4, -20}}) {
-        SCOPED_TRACE(testing_support::ShippedLevelName(c.level) + (c.step > 0 ? " right" : " left"));
-        StartLevel(c.level);
-        Game().StartGame();
-        Down();
-        float x = 270;
-        for (int i = 0; i < 10; ++i) {
-            x += c.step;
-            Move(x, 480);
+TEST_F(LevelTracksTest, StayingInASideLaneLosesFromTheThirdLevelOn) {
+    // The side that pays changes from one gate pair to the next: no lane wins on its own.
+    const int levels = testing_support::ShippedLevelCount();
+    ASSERT_GT(levels, 2);
+    for (int level : {2, levels / 2, levels - 1}) {
+        for (float step : {20.0f, -20.0f}) {  // pixels per frame on a 540 wide screen; ten reach the kerb
+            SCOPED_TRACE(testing_support::ShippedLevelName(level) + (step > 0 ? " right" : " left"));
+            StartLevel(level);
+            Game().StartGame();
+            Down();
+            float x = 270;
+            for (int i = 0; i < 10; ++i) {
+                x += step;
+                Move(x, 480);
+                Frames(1);
+            }
+            const int frames = RunToTheEnd();
+            EXPECT_TRUE(Game().IsLevelFailed()) << "after " << frames << " more frames";
+            Up(x, 480);
             Frames(1);
         }
-        const int frames = RunToTheEnd();
-        EXPECT_TRUE(Game().IsLevelFailed()) << "after " << frames << " more frames";
-        Up(x, 480);
-        Frames(1);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -229,6 +231,37 @@ TEST_F(UITest, TheCoinCounterShortensThousandsMillionsAndBillionsWithoutChanging
         SetCoins(c.coins);
         EXPECT_EQ(TextOf("CoinsText"), c.text);
     }
+}
+
+TEST(UICoinText, QuotientsRoundAsTheirDecimalFormReadsWithHalvesUp) {
+    // Every count that a float holds exactly and whose quotient has at most six significant
+    // digits, in each unit: the float quotient reads back as that decimal, so the text must be
+    // the decimal rounded half up. The floats of ties such as 1.05 sit just under the midpoint;
+    // a rounding of the float itself drops them.
+    struct Unit {
+        std::int32_t unit;
+        const char* suffix;
+        std::int32_t step;  // counts of this step have a quotient of at most six digits
+        std::int32_t last;
+    };
+    const Unit units[] = {
+        {1000, "K", 1, 999999},
+        {1000000, "M", 1000, 999999999},
+        {1000000000, "B", 1000000, INT32_MAX},
+    };
+    int wrong = 0;
+    for (const Unit& u : units) {
+        for (std::int64_t coins = u.unit; coins <= u.last; coins += u.step) {
+            if (static_cast<std::int64_t>(static_cast<float>(coins)) != coins) continue;
+            const std::int64_t thousandths = coins / u.step;  // the quotient x 1000, exactly
+            const std::int64_t tenths = (thousandths + 50) / 100;
+            const std::string expected = fmt::format("{}.{}{}", tenths / 10, tenths % 10, u.suffix);
+            jetline::UI::CoinText text{};
+            const std::string got(text.data(), jetline::UI::FormatCoins(static_cast<std::int32_t>(coins), text));
+            if (got != expected && ++wrong <= 5) ADD_FAILURE() << coins << " reads " << got << ", not " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(UITest, TheStartTextPulsesToOneAndAHalfAndBackForEver) {

@@ -1,6 +1,7 @@
 // One live instance per type: first copy wins, later copies go with their whole object.
 #include "common/Recorder.h"
 #include "common/SceneFixture.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/scene/SceneSource.h"
 #include "kit/Core/SceneSingletonComponent.h"
 #include "kit/Core/SingletonComponent.h"
@@ -35,6 +36,14 @@ public:
 
 protected:
     void SingletonAwake() override { ++awakes; }
+};
+
+// Never placed in a scene by these tests, unless a test says so.
+class Absent : public SingletonComponent<Absent> {
+    JETLINE_COMPONENT("Absent")
+};
+class Awaited : public SingletonComponent<Awaited> {
+    JETLINE_COMPONENT("Awaited")
 };
 
 class SingletonTest : public testing_support::SceneFixture {
@@ -126,6 +135,32 @@ TEST_F(SingletonTest, AwaitInstanceIsCompleteOnReturnWhenTheInstanceExists) {
     auto task = Service::AwaitInstance();
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result(), service);
+}
+
+TEST(SingletonWithoutEngine, AwaitInstanceStaysIncompleteWhenNoEngineRuns) {
+    ASSERT_EQ(engine::Dispatcher::Current(), nullptr);
+    auto task = Absent::AwaitInstance();
+    EXPECT_FALSE(task.IsCompleted()) << "no instance, and no dispatch that could ever bring one";
+}
+
+TEST_F(SingletonTest, AWaitNobodyCanSeeTheEndOfEndsAtItsNextCheck) {
+    auto& dispatcher = *engine::Dispatcher::Current();
+    const std::size_t before = dispatcher.LiveFrameCount();
+    auto kept = Absent::AwaitInstance();
+    Absent::AwaitInstance();  // dropped at once
+    int continued = 0;
+    Awaited::AwaitInstance().ContinueWith([&] { ++continued; });  // dropped, but continued
+    EXPECT_EQ(dispatcher.LiveFrameCount(), before + 3);
+    Frames(1);
+    EXPECT_EQ(dispatcher.LiveFrameCount(), before + 2) << "the dropped wait's frame is gone";
+    Frames(3);
+    EXPECT_FALSE(kept.IsCompleted());
+    EXPECT_EQ(continued, 0);
+    auto* awaited = Make("Awaited")->AddComponent<Awaited>();
+    Frames(1);
+    EXPECT_EQ(continued, 1) << "a continued wait still ends with its instance";
+    EXPECT_EQ(Awaited::Instance(), awaited);
+    EXPECT_EQ(dispatcher.LiveFrameCount(), before + 1) << "only the kept wait is left";
 }
 
 TEST_F(SingletonTest, DifferentTypesKeepSeparateInstances) {
