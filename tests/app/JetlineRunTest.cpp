@@ -188,7 +188,9 @@ TEST_F(JetlineRun, AudioCaptureRecordsExactlyTheRunsGameTimeInAHeadlessRun) {
 
 TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
     // No device: one info line; a device: none. Never the sound drivers' own complaints.
-    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen");
+    // Leak reports are not this test's matter (the sanitizer build's leak check of window runs
+    // is): they would be lines on standard error too.
+    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::istringstream lines(run.output);
     int soundLines = 0;
