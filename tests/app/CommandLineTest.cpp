@@ -10,7 +10,8 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto options = CommandLine::Parse({"--headless", "--data-dir", "/tmp/j", "--dev", "--fixed-dt", "0.02", "--frames",
                                        "120", "--input", "in.json", "--screen", "1080x1920", "--screenshot", "s.png",
-                                       "--log-file", "l.txt", "--scene", "Level_01", "--stats"},
+                                       "--log-file", "l.txt", "--scene", "Level_01", "--seed", "4294967295", "--record",
+                                       "rec.json", "--stats"},
                                       error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -24,6 +25,13 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotFile, "s.png");
     EXPECT_EQ(options->logFile, "l.txt");
     EXPECT_EQ(options->scene, "Level_01");
+    EXPECT_EQ(options->seed, 4294967295u);
+    EXPECT_EQ(options->recordFile, "rec.json");
+    EXPECT_TRUE(options->screenGiven);
+    auto plain = CommandLine::Parse({"--headless"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->seed) << "no seed unless asked: each launch draws differently";
+    EXPECT_FALSE(plain->screenGiven) << "an input file's screen may stand";
     EXPECT_TRUE(options->stats);
 }
 
@@ -38,6 +46,10 @@ TEST(CommandLine, RefusesWrongArgumentsWithOneClearLine) {
         {{"--fixed-dt", "nan"}, "--fixed-dt wants seconds"},
         {{"--screen", "540"}, "--screen wants WIDTHxHEIGHT"},
         {{"--screen", "0x0"}, "--screen wants WIDTHxHEIGHT"},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "--seed wants a whole number"},
+        {{"--seed", "7x"}, "--seed wants a whole number"},
+        {{"--record"}, "Option --record needs a value"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
