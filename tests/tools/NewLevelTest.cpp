@@ -80,7 +80,9 @@ TEST_F(NewLevelTest, WritesAWinnableLevelUnderTheNextNumberAfterTheOtherLevels) 
     for (const char* command : {"check", "format", "snap", "spawn"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(Run({command}), LevelTool::EXIT_OK) << err.str();
-        if (std::string(command) != "check") EXPECT_EQ(out.str().substr(0, 5), "0 of ") << out.str();
+        if (std::string(command) != "check") {
+            EXPECT_EQ(out.str().substr(0, 5), "0 of ") << out.str();
+        }
     }
     engine::Scene scene("New", 0, true);
     std::string error;
