@@ -133,6 +133,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (options.headless && !options.screenshotFile.empty()) {
+        error = "--screenshot needs the window backend; leave out --headless to take one.";
+        return std::nullopt;
+    }
     return options;
 }
 

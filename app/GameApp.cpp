@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "app/AllocationCounter.h"
 #include "app/GameStart.h"
 #include "app/HostScope.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameStats.h"
@@ -28,6 +28,7 @@
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -69,13 +70,13 @@ void Step(engine::Runtime& runtime, float realElapsed, engine::InputRecorder* re
     runtime.Step(realElapsed);
 }
 
-// With --stats an interrupt or a termination request ends the run between frames, so the
-// stats line is still written.
-volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void RequestStop(int) { g_stopRequested = 1; }
-
 bool Running(engine::Runtime& runtime, long long limit) {
-    if (g_stopRequested) return false;
+    // An interrupt or a termination request ends the run between frames, as a quit does (so a
+    // --stats line is still written).
+    if (const int signal = QuitSignals::Received(); signal != 0 && !engine::Application::IsQuitRequested()) {
+        engine::Log::Info(fmt::format("{} received; the game stops as on quit.", QuitSignals::Name(signal)));
+        engine::Application::Quit();
+    }
     return !engine::Application::IsQuitRequested() && (limit < 0 || runtime.FramesRun() < limit);
 }
 
@@ -98,7 +99,8 @@ void RunHeadless(engine::Host& host, engine::Runtime& runtime, engine::InputScri
     runtime.SetPlatform(nullptr);
 }
 
-void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
+// False when a screenshot was asked for and none was written (its one error line is out).
+bool RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPlatform& window,
                  engine::InputScript script, const CommandLine& options, long long limit,
                  engine::InputRecorder* recorder) {
     window.SetInputScript(std::move(script));
@@ -121,17 +123,25 @@ void RunWindowed(engine::Host& host, engine::Runtime& runtime, engine::WindowPla
         Step(runtime, window.RealElapsed(), recorder);
         return true;
     });
-    if (!shot.empty() && limit < 0) {
+    // With no frame limit, or a run that ended before its last frame, the frame shown last.
+    if (!shot.empty() && !window.ScreenshotWritten()) {
         window.RequestScreenshot(shot);
         Step(runtime, window.RealElapsed(), recorder);
     }
     window.SetRecorder(nullptr);
     runtime.SetPlatform(nullptr);
+    if (shot.empty()) return true;
+    if (!window.ScreenshotWritten()) {
+        engine::Log::Error(fmt::format("No frame was drawn for the screenshot {}; none was written.", shot));
+        return false;
+    }
+    return *window.ScreenshotWritten();
 }
 
 }  // namespace
 
 int GameApp::Run(const CommandLine& options) {
+    const QuitSignals signals;
     engine::DesktopHost host;
     HostScope installed(host);
     LogFile logFile;
@@ -175,7 +185,7 @@ int GameApp::Run(const CommandLine& options) {
     if (recorder) seed = seedValue;
     engine::Random::InitState(seedValue);
     auto scenes = GameStart::LoadScenes();
-    if (!scenes) return EXIT_START_FAILED;
+    if (!scenes) return EXIT_RUN_FAILED;
 
     // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
@@ -189,7 +199,12 @@ int GameApp::Run(const CommandLine& options) {
         screenHeight = script.screen->height;
     }
     engine::Input::SetScreenSize(screenWidth, screenHeight);
-    if (!GameStart::StartFirstScene(runtime, scenes, options.scene)) return EXIT_BAD_INPUT;
+    // A scene asked for by name and missing from the list is a bad command line; the game's own
+    // start scene missing, or a listed scene that would not load, is a failed run.
+    if (!GameStart::StartFirstScene(runtime, scenes, options.scene)) {
+        return options.scene.empty() ? EXIT_RUN_FAILED : EXIT_BAD_INPUT;
+    }
+    if (!engine::SceneManager::GetActiveScene()) return EXIT_RUN_FAILED;
 
     long long limit = options.frames.value_or(-1);
     std::unique_ptr<engine::WindowPlatform> window;
@@ -216,17 +231,17 @@ int GameApp::Run(const CommandLine& options) {
         stats = std::make_unique<engine::FrameStats>();
         engine::FrameStats::SetAllocationCounter(&CountedAllocations);
         runtime.SetFrameStats(stats.get());
-        std::signal(SIGINT, RequestStop);
-        std::signal(SIGTERM, RequestStop);
     }
     engine::InputRecorder* recording = recorder ? &*recorder : nullptr;
     float recordedStep = 0.0f;  // 0: the recording keeps each frame's step
+    bool screenshotKept = true;
     if (window) {
-        RunWindowed(host, runtime, *window, std::move(script), options, limit, recording);
+        screenshotKept = RunWindowed(host, runtime, *window, std::move(script), options, limit, recording);
         recordedStep = options.fixedDt.value_or(0.0f);
     } else {
         if (!options.screenshotFile.empty()) {
             engine::Log::Error("--screenshot needs the window backend; no screenshot was written.");
+            screenshotKept = false;
         }
         const bool frameSteps = !options.fixedDt && !script.frameSteps.empty();
         const float step = options.fixedDt.value_or(script.fixedDt.value_or(DEFAULT_HEADLESS_STEP));
@@ -249,7 +264,7 @@ int GameApp::Run(const CommandLine& options) {
 
     // Preferences changed during the run are kept (the game saves its own progress itself).
     if (engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
-    return EXIT_OK;
+    return screenshotKept ? EXIT_OK : EXIT_RUN_FAILED;
 }
 
 }  // namespace jetline

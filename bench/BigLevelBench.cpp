@@ -1,6 +1,6 @@
 // The frame cost of a long level as it is played: the level of bench/common/BigLevel.h at 1x,
 // 2x and 4x its counts, the runner held down with a gentle sine steering, followers at its
-// side, 3,600 frames headless at a fixed step. Reports per scale the mean CPU time of a frame
+// side, 3,600 frames headless at a fixed step. Reports per scale the mean processor time of a frame
 // over frames 61 to 3,600, the heap allocations per frame there (mean, worst frame, frames
 // with any) and, on the 4x run, what each obstacle, gate or coin beyond the 1x level adds
 // to a frame: (t4x - t1x) / (3 x 150).
@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -16,6 +16,7 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/BigLevel.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -74,13 +75,15 @@ Run PlayBigLevel(int scale) {
             const float x = cx + 40.0f * std::sin(static_cast<float>(f) * STEP * 1.5f);
             platform.Script().Add({first + f, engine::InputEvent::Type::MOVE, x, cy});
         }
-        std::chrono::steady_clock::duration busy{};
+        // Processor time of the thread, as --stats reports it: other programs on a busy machine
+        // do not count against the frame.
+        std::int64_t busy = 0;
         long long allocations = 0;
         for (int frame = 1; frame <= FRAMES; ++frame) {
             const long long before = bench_support::Allocations();
-            const auto start = std::chrono::steady_clock::now();
+            const std::int64_t start = engine::FrameStats::ThreadCpuNanoseconds();
             runtime.Step(0.0f);
-            const auto spent = std::chrono::steady_clock::now() - start;
+            const std::int64_t spent = engine::FrameStats::ThreadCpuNanoseconds() - start;
             const long long made = bench_support::Allocations() - before;
             if (frame <= SETTLE_FRAMES) continue;
             busy += spent;
@@ -89,7 +92,7 @@ Run PlayBigLevel(int scale) {
             if (made > 0) ++run.framesAllocating;
         }
         const double frames = FRAMES - SETTLE_FRAMES;
-        run.microsecondsPerFrame = std::chrono::duration<double, std::micro>(busy).count() / frames;
+        run.microsecondsPerFrame = static_cast<double>(busy) / 1000.0 / frames;
         run.allocationsPerFrame = static_cast<double>(allocations) / frames;
         if (auto* player = jetline::Dependencies::Player()) {
             run.followers = static_cast<double>(player->Bots().size());

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -24,6 +25,7 @@
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTypes.h"
+#include "game/flow/SceneSettings.h"
 #include "game/gameplay/Door.h"
 #include "game/gameplay/Player.h"
 #include "tools/PlanDriver.h"
@@ -34,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* SHARED_MEMORY_DIR = "/dev/shm";
+constexpr const char* SCENE_SETTINGS = "SceneSettings";
 
 // The gates of the level, held by handle: a taken gate goes away.
 std::vector<engine::Handle<Door>> GatesOf(const std::string& levelScene) {
@@ -69,6 +72,10 @@ const char* PlayResult::OutcomeName(Outcome outcome) {
 Autoplay::Autoplay() = default;
 
 Autoplay::~Autoplay() {
+    if (_sceneSettings) {
+        _sceneSettings->UseDebugLevel = _debugWasOn;
+        _sceneSettings->DebugLevelName = _debugWasName;
+    }
     if (_dataDir.empty()) return;
     std::error_code ec;
     fs::remove_all(_dataDir, ec);
@@ -77,8 +84,10 @@ Autoplay::~Autoplay() {
 bool Autoplay::Open(const std::string& assetsRoot, const std::string& level, std::string& error) {
     static const std::regex LEVEL_NAME("Level_([0-9]{2})");
     std::smatch match;
-    if (!std::regex_match(level, match, LEVEL_NAME) || std::stoi(match[1].str()) < 1) {
-        error = fmt::format("'{}' is not a level name; levels are Level_ and two digits from 01, like Level_03.",
+    const bool numbered = std::regex_match(level, match, LEVEL_NAME);
+    if ((numbered && std::stoi(match[1].str()) < 1) || level == GameManager::GAME_SCENE) {
+        error = fmt::format("'{}' is not a level; levels are Level_ and two digits from 01, like Level_03, or "
+                            "another level scene of the list such as DebugLevel.",
                             level);
         return false;
     }
@@ -108,7 +117,16 @@ bool Autoplay::Open(const std::string& assetsRoot, const std::string& level, std
     _dataDir = pattern;
     engine::PersistentData::SetPath(_dataDir);
     _level = level;
-    _levelIndex = std::stoi(match[1].str()) - 1;
+    _debugLevel = !numbered;
+    _levelIndex = numbered ? std::stoi(match[1].str()) - 1 : 0;
+    if (_debugLevel) {
+        // The development build's way to a scene outside the numbering.
+        _sceneSettings = engine::Resources::Load<SceneSettings>(SCENE_SETTINGS);
+        _debugWasOn = _sceneSettings->UseDebugLevel;
+        _debugWasName = _sceneSettings->DebugLevelName;
+        _sceneSettings->UseDebugLevel = true;
+        _sceneSettings->DebugLevelName = level;
+    }
     return true;
 }
 
@@ -122,6 +140,7 @@ bool Autoplay::Play(const Plan& plan, PlayResult& result, std::string& error, en
 
     result = PlayResult{};
     engine::Runtime runtime;
+    if (_debugLevel) engine::Application::SetDevelopmentBuild(true);
     engine::Random::InitState(SEED);
     engine::Random::SetRunSeed(SEED);
     engine::Input::SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);

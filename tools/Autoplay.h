@@ -17,6 +17,8 @@ class InputRecorder;
 
 namespace jetline {
 
+class SceneSettings;
+
 struct PlayResult {
     enum class Outcome { COMPLETED, FAILED, TIMEOUT };
     Outcome outcome = Outcome::TIMEOUT;
@@ -43,8 +45,9 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
-    // false with one line in `error` when the scene list cannot be read, the level is not one
-    // of its "Level_" and two digits scenes, or no scratch directory can be made.
+    // false with one line in `error` when the scene list cannot be read, the level is not in it
+    // (or is the game scene itself), or no scratch directory can be made. A scene that is not
+    // "Level_" and two digits (DebugLevel) is played as the development build's debug level.
     bool Open(const std::string& assetsRoot, const std::string& level, std::string& error);
     // One run of the plan; the recorder (if any) hears every event, for an input file.
     // A level that does not load is an error (false, one line).
@@ -56,6 +59,10 @@ private:
     std::shared_ptr<engine::FileSceneSource> _scenes;
     std::string _level;
     std::int32_t _levelIndex = 0;
+    bool _debugLevel = false;
+    std::shared_ptr<SceneSettings> _sceneSettings;  // set to the debug level while it is played
+    bool _debugWasOn = false;
+    std::string _debugWasName;
     std::string _dataDir;
 };
 

@@ -96,6 +96,10 @@ int AutoplayCommands::Play(const std::string& assetsRoot, const std::vector<std:
             err << error << '\n';
             return LevelTool::EXIT_USAGE;
         }
+        if (search.Spent()) {
+            err << fmt::format("{} search: the budget of {} plays ran out; this is the best plan found by then.\n",
+                               level, PlanSearch::MAX_PLAYS);
+        }
     }
     engine::InputRecorder recorder;
     if ((!inputFile.empty() || strategy != SEARCH) &&

@@ -26,6 +26,8 @@ public:
     // false with one line in `error` when the level cannot be played.
     bool Run(Plan& best, PlayResult& result, std::string& error);
     int Plays() const { return _plays; }
+    // The budget ran out before no change played better: the plan is the best found by then.
+    bool Spent() const { return _spent; }
 
     // Whether `a` plays better than `b`: a win first, then coins (won) or the way down the
     // track (not won), then coins, then the quicker run.

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Room for a few levels' worth of identities before the table first grows.
+ObjectTable::ObjectTable() { _slotById.reserve(1 << 16); }
+
 ObjectTable& ObjectTable::Get() {
     static ObjectTable table;
     return table;
@@ -17,7 +20,12 @@ std::uint32_t ObjectTable::Acquire(Object* object, int instanceId) {
         _slots.emplace_back();
     }
     _slots[index].object = object;
-    _byId[instanceId] = object;
+    if (instanceId > 0) {
+        const auto id = static_cast<std::size_t>(instanceId);
+        if (id >= _slotById.size()) _slotById.resize(id + 1, NO_SLOT);
+        _slotById[id] = index;
+    }
+    ++_liveCount;
     return index;
 }
 
@@ -27,12 +35,9 @@ void ObjectTable::Release(std::uint32_t slot, int instanceId) {
     s.object = nullptr;
     ++s.generation;
     _free.push_back(slot);
-    _byId.erase(instanceId);
-}
-
-Object* ObjectTable::FindById(int instanceId) const {
-    auto it = _byId.find(instanceId);
-    return it == _byId.end() ? nullptr : it->second;
+    const auto id = static_cast<std::size_t>(instanceId);
+    if (instanceId > 0 && id < _slotById.size()) _slotById[id] = NO_SLOT;
+    --_liveCount;
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 // slot is freed, so a handle (slot plus generation) to a freed object resolves to nothing.
 // Process-wide and main-thread only.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,14 +28,24 @@ public:
         return s.generation == generation ? s.object : nullptr;
     }
     std::uint32_t Generation(std::uint32_t slot) const { return _slots[slot].generation; }
-    Object* FindById(int instanceId) const;
+    // Identities are handed out in sequence and never reused, so the live object of an identity
+    // is two direct reads: its slot, then the slot's object.
+    Object* FindById(int instanceId) const {
+        if (instanceId <= 0 || static_cast<std::size_t>(instanceId) >= _slotById.size()) return nullptr;
+        const std::uint32_t slot = _slotById[static_cast<std::size_t>(instanceId)];
+        return slot == NO_SLOT ? nullptr : _slots[slot].object;
+    }
     int NextInstanceId() { return ++_lastId; }
-    std::size_t LiveCount() const { return _byId.size(); }
+    std::size_t LiveCount() const { return _liveCount; }
 
 private:
+    static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
+    ObjectTable();
+
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;
-    std::unordered_map<int, Object*> _byId;
+    std::vector<std::uint32_t> _slotById;  // by identity; NO_SLOT once freed
+    std::size_t _liveCount = 0;
     int _lastId = 0;
 };
 

@@ -16,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/DevPanel.h"
+#include "engine/platform/FrameFences.h"
+#include "engine/platform/GLDriverPin.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/FrameTimeReadout.h"
 #include "engine/render/OverlayRenderer.h"
@@ -93,6 +95,8 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
         error = fmt::format("No OpenGL ES 3.0 context could be made ({}).", SDL_GetError());
         return false;
     }
+    GLDriverPin::KeepLoaded();
+    _fences = std::make_unique<FrameFences>();
     if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {
         error = fmt::format("The driver gave OpenGL {}{:.1f}, not OpenGL ES 3.0.", epoxy_is_desktop_gl() ? "" : "ES ",
                             epoxy_gl_version() / 10.0);
@@ -137,6 +141,7 @@ WindowPlatform::~WindowPlatform() {
     if (_filterInstalled) SDL_SetEventFilter(_previousFilter, _previousFilterData);
     // GL objects go while their context is still current.
     _devPanel.reset();
+    _fences.reset();
     _readout.reset();
     _renderer.reset();
     _canvasRenderer.reset();
@@ -268,6 +273,7 @@ void WindowPlatform::Present(Runtime& runtime) {
         SDL_Delay(HIDDEN_FRAME_MS);
         return;
     }
+    _fences->WaitForFreeSlot();
     _renderer->Render(runtime, _drawableWidth, _drawableHeight);
     _canvasRenderer->Render(runtime, *_overlay, _drawableWidth, _drawableHeight);
     if (Application::IsDevelopmentBuild()) {
@@ -276,7 +282,8 @@ void WindowPlatform::Present(Runtime& runtime) {
     }
     if (_screenshotPath) {
         std::string error;
-        if (Screenshot::WritePng(*_screenshotPath, _drawableWidth, _drawableHeight, error)) {
+        _screenshotWritten = Screenshot::WritePng(*_screenshotPath, _drawableWidth, _drawableHeight, error);
+        if (*_screenshotWritten) {
             Log::Info(fmt::format("Screenshot written to {}", *_screenshotPath));
         } else {
             Log::Error(error);
@@ -284,6 +291,7 @@ void WindowPlatform::Present(Runtime& runtime) {
         _screenshotPath.reset();
     }
     SDL_GL_SwapWindow(_window);
+    _fences->FrameSubmitted();
     Pace();
 }
 

@@ -26,6 +26,7 @@ namespace engine {
 
 class CanvasRenderer;
 class DevPanel;
+class FrameFences;
 class FrameTimeReadout;
 class OverlayRenderer;
 class Renderer;
@@ -53,6 +54,8 @@ public:
     // is one error line and the run goes on.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
     bool HasPendingScreenshot() const { return _screenshotPath.has_value(); }
+    // Whether the last screenshot taken was written; nullopt before the first one is taken.
+    std::optional<bool> ScreenshotWritten() const { return _screenshotWritten; }
 
     // Real seconds since the previous call (0 on the first), capped so a stall or a long
     // background stay does not arrive as one giant step. Feed it to Runtime::Step.
@@ -66,6 +69,8 @@ public:
     WorldCanvasRenderer& GetWorldCanvasRenderer() { return *_worldCanvasRenderer; }
     // The developer panel (F1 in development builds); nullptr where it could not be made.
     DevPanel* Panel() { return _devPanel.get(); }
+    // How far the GPU may lag: a fence per presented frame.
+    const FrameFences& Fences() const { return *_fences; }
     // Set when the swap interval was refused (some drivers); pacing then does all the work.
     int SwapInterval() const { return _swapInterval; }
 
@@ -95,9 +100,11 @@ private:
     std::unique_ptr<WorldCanvasRenderer> _worldCanvasRenderer;
     std::unique_ptr<FrameTimeReadout> _readout;
     std::unique_ptr<DevPanel> _devPanel;
+    std::unique_ptr<FrameFences> _fences;
     InputScript _script;
     InputRecorder* _recorder = nullptr;
     std::optional<std::string> _screenshotPath;
+    std::optional<bool> _screenshotWritten;
 
     int _windowWidth = 0, _windowHeight = 0;
     int _drawableWidth = 0, _drawableHeight = 0;

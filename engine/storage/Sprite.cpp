@@ -18,6 +18,29 @@
 #pragma GCC diagnostic pop
 
 namespace engine {
+namespace {
+
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The decoder copies from a null buffer when the first image-data chunk is empty, so such a
+// file is refused before it gets there. Walks the chunks (length, type, data, checksum) up to
+// the first IDAT; a file broken before that is left to the decoder, which refuses it cleanly.
+bool FirstImageDataIsEmpty(std::string_view bytes) {
+    constexpr std::size_t SIGNATURE = 8, HEADER = 8, CHECKSUM = 4;
+    std::size_t at = SIGNATURE;
+    while (at + HEADER <= bytes.size()) {
+        const std::uint32_t length = BigEndian32(bytes, at);
+        if (bytes.substr(at + 4, 4) == "IDAT") return length == 0;
+        if (length > bytes.size() - at - HEADER) return false;
+        at += HEADER + length + CHECKSUM;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& file, std::string label) {
     bool missing = false;
@@ -41,6 +64,10 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes, std::string label
     }
     if (width > MAX_SIDE || height > MAX_SIDE) {
         sprite->Fail(fmt::format("{}x{} is larger than {}x{}", width, height, MAX_SIDE, MAX_SIDE));
+        return sprite;
+    }
+    if (FirstImageDataIsEmpty(bytes)) {
+        sprite->Fail("the PNG cannot be decoded (its first image data chunk is empty)");
         return sprite;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);

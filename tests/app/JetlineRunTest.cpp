@@ -2,11 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 #include "common/ShippedLevels.h"
 #include "engine/audio/AudioClip.h"
@@ -28,6 +37,71 @@ RunResult Jetline(const std::string& args, const std::string& environment = {}) 
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A jetline run in the background, its standard output and error going to `output`. `env`
+// changes this process's environment for it: "NAME=value" sets, a bare "NAME" removes.
+// pid -1 when it did not start.
+pid_t StartJetline(const std::vector<std::string>& args, const std::filesystem::path& output,
+                   const std::vector<std::string>& env,
+                   const std::filesystem::path& program = std::filesystem::path(JETLINE_BINARY_DIR) / "app/jetline") {
+    std::vector<std::string> argvText{program.string()};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (const std::string& e : env) {
+        if (e.find('=') != std::string::npos) envText.push_back(e);
+    }
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool changed = false;
+        for (const std::string& c : env) changed = changed || c.substr(0, c.find('=')) == name;
+        if (!changed) envText.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for the child to end, at most about `seconds`; kills it if it does not. The raw
+// wait status, or -1 when it had to be killed.
+int WaitFor(pid_t pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Runs jetline to its end (killing it after a minute) with the environment changed as for
+// StartJetline.
+RunResult JetlineWith(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                      const std::filesystem::path& outputFile,
+                      const std::filesystem::path& program = std::filesystem::path(JETLINE_BINARY_DIR) / "app/jetline") {
+    const pid_t pid = StartJetline(args, outputFile, env, program);
+    if (pid <= 0) return {-1, "did not start"};
+    const int status = WaitFor(pid, 60);
+    return {status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outputFile)};
 }
 
 class JetlineRun : public ::testing::Test {
@@ -57,6 +131,7 @@ TEST_F(JetlineRun, BadArgumentsAndInputFilesExitWithCodeTwoAndOneLine) {
         "--headless --seed -3",
         "--headless --seed 4294967296",
         "--headless --frames 5 --record /nonexistent/dir/rec.json",
+        "--headless --frames 5 --screenshot " + (dir / "shot.png").string(),
     };
     for (const auto& args : cases) {
         auto run = Jetline(args);
@@ -127,7 +202,8 @@ TEST_F(JetlineRun, RunRecordedInAWindowReplaysHeadlessWithItsOwnFrameSteps) {
     const auto record = dir / "window.json";
     auto played = Jetline("--input " + (dir / "hold.json").string() + " --frames 120 --record " + record.string() +
                           " --data-dir " + (dir / "a").string(),
-                          "SDL_VIDEODRIVER=offscreen");
+                          // The GL driver library leaks a few bytes of its own at exit; that is not ours to find.
+                          "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const std::string end = EndStateOf(played.output);
     ASSERT_FALSE(end.empty()) << played.output;
@@ -171,6 +247,126 @@ TEST_F(JetlineRun, TwoRunsWithOneDataDirectoryKeepTheProgress) {
     EXPECT_EQ(second.output.find("[error]"), std::string::npos) << second.output;
 }
 
+struct SignalCase {
+    int signal;
+    const char* name;
+    bool window;  // the window backend under the offscreen driver, else headless
+};
+
+TEST_F(JetlineRun, InterruptOrTerminateEndsAnEndlessRunCleanlyWithoutASave) {
+    const SignalCase cases[] = {
+        {SIGINT, "SIGINT", false},
+        {SIGTERM, "SIGTERM", false},
+        {SIGTERM, "SIGTERM", true},
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.window ? " window" : " headless"));
+        std::filesystem::remove_all(dir / "Game");
+        const auto output = dir / "run.out";
+        std::vector<std::string> args{"--data-dir", dir.string()};
+        if (!c.window) args.insert(args.begin(), "--headless");
+        const pid_t pid = StartJetline(args, output, {"SDL_VIDEODRIVER=offscreen"});
+        ASSERT_GT(pid, 0);
+        // Signal only once the game runs its frames (the first scene has logged its levels).
+        bool started = false;
+        for (int i = 0; i < 1200 && !started; ++i) {
+            started = ReadFile(output).find("Total Levels") != std::string::npos;
+            if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(started) << ReadFile(output);
+        ::kill(pid, c.signal);
+        const int status = WaitFor(pid, 60);
+        const std::string text = ReadFile(output);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "ended by the signal instead of stopping\n" << text;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+        EXPECT_NE(text.find(std::string("[info] ") + c.name + " received"), std::string::npos) << text;
+        EXPECT_EQ(text.find("[error]"), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "Game" / "game.json")) << "a stop writes no save";
+    }
+}
+
+// A copy of the game whose assets can be spoilt: the program linked (or copied) beside its own
+// assets folder, which it finds by walking up from where it lives.
+std::filesystem::path CopyOfTheGame(const std::filesystem::path& where) {
+    namespace fs = std::filesystem;
+    fs::create_directories(where / "app");
+    const fs::path program = where / "app" / "jetline";
+    std::error_code ec;
+    fs::create_hard_link(fs::path(JETLINE_BINARY_DIR) / "app/jetline", program, ec);
+    if (ec) fs::copy_file(fs::path(JETLINE_BINARY_DIR) / "app/jetline", program);
+    fs::copy(fs::path(JETLINE_SOURCE_DIR) / "assets", where / "assets", fs::copy_options::recursive);
+    return program;
+}
+
+struct SpoiltScene {
+    const char* name;
+    void (*spoil)(const std::filesystem::path& sceneFile);
+};
+
+TEST_F(JetlineRun, AStartSceneThatCannotBeReadFailsTheRunWithCodeOne) {
+    const SpoiltScene cases[] = {
+        {"missing", [](const std::filesystem::path& f) { std::filesystem::remove(f); }},
+        {"a folder in its place",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         }},
+        {"cut short", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << R"({"objects": [)"; }},
+    };
+    for (const SpoiltScene& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto game = dir / "game";
+        std::filesystem::remove_all(game);
+        const auto program = CopyOfTheGame(game);
+        c.spoil(game / "assets" / "scenes" / "GameScene.scene");
+        auto run = JetlineWith({"--headless", "--frames", "5", "--data-dir", (dir / "data").string()}, {},
+                               dir / "run.out", program);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        int errors = 0;
+        for (std::size_t at = run.output.find("[error]"); at != std::string::npos; at = run.output.find("[error]", at + 1)) {
+            ++errors;
+        }
+        EXPECT_EQ(errors, 1) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Game" / "game.json")) << "nothing was played";
+    }
+}
+
+struct ScreenshotCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int exitCode;
+    bool written;
+};
+
+TEST_F(JetlineRun, AScreenshotThatCouldNotBeWrittenFailsTheRunWithCodeOne) {
+    const std::string shot = (dir / "shot.png").string();
+    const std::vector<std::string> offscreen{"SDL_VIDEODRIVER=offscreen"};
+    std::ofstream(dir / "quit.json") << R"([{"frame": 2, "type": "quit"}])";
+    const ScreenshotCase cases[] = {
+        {"written", {"--frames", "3", "--screenshot", shot}, offscreen, 0, true},
+        {"a run quit before its last frame shows its last one",
+         {"--frames", "30", "--input", (dir / "quit.json").string(), "--screenshot", shot}, offscreen, 0, true},
+        {"a folder that does not exist", {"--frames", "3", "--screenshot", "/nonexistent/dir/shot.png"}, offscreen, 1,
+         false},
+        {"no display, so a headless session",
+         {"--frames", "3", "--screenshot", shot},
+         {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"},
+         1,
+         false},
+    };
+    for (const ScreenshotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(shot);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dir.string()});
+        auto run = JetlineWith(args, c.env, dir / "run.out");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(std::filesystem::exists(shot), c.written) << run.output;
+        EXPECT_EQ(run.output.find("[error]") == std::string::npos, c.written) << run.output;
+    }
+}
+
 TEST_F(JetlineRun, AudioCaptureRecordsExactlyTheRunsGameTimeInAHeadlessRun) {
     const auto wav = dir / "run.wav";
     auto run = Jetline("--headless --frames 121 --data-dir " + dir.string(), "JETLINE_AUDIO_CAPTURE=" + wav.string());
@@ -188,7 +384,9 @@ TEST_F(JetlineRun, AudioCaptureRecordsExactlyTheRunsGameTimeInAHeadlessRun) {
 
 TEST_F(JetlineRun, AWindowRunPrintsOnlyTheGamesOwnLinesWhateverTheSoundDevice) {
     // No device: one info line; a device: none. Never the sound drivers' own complaints.
-    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen");
+    // Leak reports are not this test's matter (the sanitizer build's leak check of window runs
+    // is): they would be lines on standard error too.
+    auto run = Jetline("--frames 20 --data-dir " + dir.string(), "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::istringstream lines(run.output);
     int soundLines = 0;

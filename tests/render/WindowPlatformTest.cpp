@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include "common/Recorder.h"
+#include "engine/platform/FrameFences.h"
 #include "render/RenderFixture.h"
 #include "render/SdlEvents.h"
 
@@ -149,6 +150,21 @@ TEST_F(WindowPlatform, AFailedScreenshotIsOneErrorAndTheRunGoesOn) {
     EXPECT_EQ(log.Count("Screenshot " + path + " not written"), 1);
     EXPECT_FALSE(window->HasPendingScreenshot());
     EXPECT_EQ(runtime.FramesRun(), 3);
+}
+
+// The driver may queue frames faster than it draws them: each frame waits for the one two
+// back, so no more than two are ever queued, however many are presented.
+TEST_F(WindowPlatform, KeepsAtMostTwoFramesInFlight) {
+    MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    MakeShape(engine::PrimitiveType::BOX, {0, 0, 0}, {1, 0, 0, 1});
+    EXPECT_EQ(window->Fences().InFlight(), 0u);
+    Frames(1);
+    EXPECT_EQ(window->Fences().InFlight(), 1u);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_EQ(window->Fences().InFlight(), engine::FrameFences::FRAMES_IN_FLIGHT) << "frame " << i + 2;
+    }
+    EXPECT_GT(Capture().At(WIDTH / 2, HEIGHT / 2).r, 0) << "frames still reach the screen";
 }
 
 // The readout's font comes from the build's assets; a missing copy would turn it off.

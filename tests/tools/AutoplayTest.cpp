@@ -88,6 +88,15 @@ TEST_F(AutoplayTest, PlaysAreTheSameEveryTime) {
     }
 }
 
+TEST_F(AutoplayTest, SceneOutsideTheNumberingPlaysAsTheDebugLevel) {
+    Run({"play", "DebugLevel", "--strategy", "middle"});
+    std::smatch match;
+    const std::string line = out.str();
+    ASSERT_TRUE(std::regex_match(line, match, OUTCOME_LINE)) << line << err.str();
+    EXPECT_EQ(match[1], "DebugLevel");
+    EXPECT_NE(match[3], "timeout") << "the debug level's track was played: " << line;
+}
+
 TEST_F(AutoplayTest, WrittenPlanEndsWithAQuitAndTheGameReplaysItToTheSameEnd) {
     const fs::path plan = dir / "plan.json";
     ASSERT_EQ(Run({"play", "Level_02", "--strategy", "middle", "--write-input", plan.string()}), LevelTool::EXIT_OK)

@@ -15,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Handle.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST_F(AudioSystemTest, ASoundStartsOnTheSampleOfItsFramesGameTimeWhereverItIsAs
         SCOPED_TRACE(c.from);
         Record();
         Probe& probe = MakeProbe();
+        const engine::Handle<Probe> alive(&probe);
         c.arrange(impulse.get(), probe);
         Frames(10);
         if (std::string(c.from).rfind("between", 0) == 0) Audio::PlayOneShot(impulse.get());
@@ -125,7 +127,7 @@ TEST_F(AudioSystemTest, ASoundStartsOnTheSampleOfItsFramesGameTimeWhereverItIsAs
         ASSERT_EQ(s.size(), 19u * FRAME_SAMPLES);
         EXPECT_EQ(FirstSound(s), expected);
         EXPECT_EQ(FirstSound(s, expected + 1), -1) << "one impulse, one sample";
-        if (!probe.IsDestroyed()) engine::GameObject::Destroy(&probe.GetGameObject());
+        if (Probe* left = alive.Get()) engine::GameObject::Destroy(&left->GetGameObject());
         Frames(1);
     }
 }

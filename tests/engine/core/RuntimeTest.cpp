@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 
 #include "common/Recorder.h"
 #include "common/SceneFixture.h"
@@ -132,6 +133,10 @@ TEST_F(RuntimeTest, DestroyIsSafeInAnyStateAndIdentitiesAreNeverReused) {
     EXPECT_GT(second->GetInstanceID(), firstId);
     EXPECT_EQ(engine::Object::FindByInstanceID(firstId), nullptr);
     EXPECT_EQ(engine::Object::FindByInstanceID(second->GetInstanceID()), second);
+    // A code from a damaged save or a stale list names nobody.
+    for (int code : {0, -7, second->GetInstanceID() + 1000000, std::numeric_limits<int>::max()}) {
+        EXPECT_EQ(engine::Object::FindByInstanceID(code), nullptr) << code;
+    }
 }
 
 TEST_F(RuntimeTest, DestroyingAParentedObjectWithChildrenLeavesItsParentWhole) {

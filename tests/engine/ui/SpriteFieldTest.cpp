@@ -108,11 +108,17 @@ TEST_F(SpriteFieldTest, ABadSpriteFileCostsOneLineAndTheImageDrawsFlat) {
         {"Garbage", "this is not a picture", "not a PNG image"},
         {"Empty", "", "not a PNG image"},
         {"Truncated", nullptr, "the PNG cannot be decoded"},
+        {"EmptyFirstImageData", nullptr, "the PNG cannot be decoded (its first image data chunk is empty)"},
     };
     for (const auto& c : cases) {
         if (c.bytes) std::ofstream(dir / "sprites" / (std::string(c.name) + ".png"), std::ios::binary) << c.bytes;
     }
     std::ofstream(dir / "sprites" / "Truncated.png", std::ios::binary) << png.substr(0, png.size() / 2);
+    // An image-data chunk with nothing in it (length 0, its checksum) before the real ones.
+    const std::size_t firstData = png.find("IDAT") - 4;
+    const std::string emptyData("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);
+    std::ofstream(dir / "sprites" / "EmptyFirstImageData.png", std::ios::binary)
+        << png.substr(0, firstData) + emptyData + png.substr(firstData);
     engine::Resources::SetRoot(dir.string());
 
     for (const auto& c : cases) {
