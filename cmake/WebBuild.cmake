@@ -23,4 +23,6 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The kit fails calls by throwing; the engine catches at its callback boundaries.
 add_compile_options(-fexceptions)
+# Its libc++ keeps the coroutine library under <experimental/> (engine/core/Coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

@@ -20,7 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* WINDOW = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+// Not constexpr: the toolchain spells the window target as a cast number.
+const char* const WINDOW = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
 WebPlatform* Self(void* data) { return static_cast<WebPlatform*>(data); }
 

@@ -59,7 +59,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Letters from the kernel's generator, so nobody can plant a link at the next temporary name.
 std::string RandomLetters() {
     unsigned char raw[TEMP_RANDOM_LENGTH];
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C library draws from the page's crypto source here.
+    const bool drawn = ::getentropy(raw, sizeof raw) == 0;
+#else
+    const bool drawn = ::getrandom(raw, sizeof raw, 0) == static_cast<ssize_t>(sizeof raw);
+#endif
+    if (!drawn) {
         std::random_device device;
         for (auto& byte : raw) byte = static_cast<unsigned char>(device());
     }

@@ -13,10 +13,12 @@ namespace {
 
 // Renames without ever replacing what is at `to`.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
-    // A file system without the no-replace rename: check first (a small window, but only for
-    // such file systems).
+#endif
+    // A file system (or a C library: the browser's) without the no-replace rename: check first
+    // (a small window, but only there).
     struct stat existing {};
     if (::lstat(to.c_str(), &existing) == 0) {
         errno = EEXIST;

@@ -30,11 +30,11 @@ namespace {
 // player rounds. The shortest form is exact decimal digits, so rounding them is exact too.
 std::size_t WriteTenths(std::int32_t coins, std::int32_t unit, std::string_view suffix, UI::CoinText& out) {
     const float quotient = static_cast<float>(coins) / static_cast<float>(unit);
-    // Quotients stay below 10,000, so their fixed form is short.
+    // Quotients stay below 10,000, so their shortest form is short and never in exponent form
+    // (fmt writes the shortest float digits; the browser's library has no float to_chars).
     std::array<char, 48> digits{};
-    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), quotient,
-                                          std::chars_format::fixed).ptr;
-    const std::string_view shortest(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    const auto written = fmt::format_to_n(digits.data(), digits.size(), "{}", quotient);
+    const std::string_view shortest(digits.data(), std::min(written.size, digits.size()));
     const std::size_t point = std::min(shortest.find('.'), shortest.size());
     long long tenths = 0;
     for (std::size_t i = 0; i < point; ++i) tenths = tenths * 10 + (shortest[i] - '0');

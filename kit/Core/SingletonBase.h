@@ -2,10 +2,10 @@
 // The shared working of SingletonComponent and SceneSingletonComponent, which differ only in
 // whether the winner's object is kept across scene loads. One stored instance per concrete T.
 // The creation callback (Awake) belongs to the base: subclasses set up in SingletonAwake.
-#include <coroutine>
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTable.h"

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <typeinfo>
 
@@ -13,17 +14,30 @@ namespace {
 
 bool g_installed = false;
 
-std::string TypeOf(std::exception_ptr error) {
+const std::type_info* ThrownType(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+#ifdef __EMSCRIPTEN__
+        // The browser's exception runtime cannot name what is being handled; a standard
+        // exception still names its own dynamic type.
+    } catch (const std::exception& e) {
+        return &typeid(e);
     } catch (...) {
-        const std::type_info* type = abi::__cxa_current_exception_type();
-        if (!type) return "unknown";
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                    std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(type->name());
+        return nullptr;
+#else
+    } catch (...) {
+        return abi::__cxa_current_exception_type();
+#endif
     }
+}
+
+std::string TypeOf(std::exception_ptr error) {
+    const std::type_info* type = ThrownType(error);
+    if (!type) return "unknown";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
 }
 
 }  // namespace
