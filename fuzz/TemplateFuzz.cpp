@@ -1,5 +1,6 @@
 // A template file on any bytes, loaded by name, copied into a scene, then a few frames.
 #include "engine/scene/Instantiator.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Resources.h"
 #include "fuzz/FuzzEngine.h"
