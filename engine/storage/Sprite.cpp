@@ -25,19 +25,25 @@ std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
     return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
-// The decoder copies from a null buffer when the first image-data chunk is empty, so such a
-// file is refused before it gets there. Walks the chunks (length, type, data, checksum) up to
-// the first IDAT; a file broken before that is left to the decoder, which refuses it cleanly.
-bool FirstImageDataIsEmpty(std::string_view bytes) {
+// Problems the decoder does not survive well, found by walking the chunks (length, type, data,
+// checksum) before it runs: it copies from a null buffer when the first image-data chunk is empty,
+// and it reserves memory for a chunk's declared length before reading it, so a chunk that claims
+// to run past the end of the file (a kilobyte asking for gigabytes) is refused here. A file broken
+// in any other way is left to the decoder, which refuses it cleanly. Null when neither is found.
+const char* ChunkProblem(std::string_view bytes) {
     constexpr std::size_t SIGNATURE = 8, HEADER = 8, CHECKSUM = 4;
     std::size_t at = SIGNATURE;
+    bool seenImageData = false;
     while (at + HEADER <= bytes.size()) {
         const std::uint32_t length = BigEndian32(bytes, at);
-        if (bytes.substr(at + 4, 4) == "IDAT") return length == 0;
-        if (length > bytes.size() - at - HEADER) return false;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT" && !seenImageData && length == 0) return "its first image data chunk is empty";
+        if (length > bytes.size() - at - HEADER) return "a chunk runs past the end of the file";
+        if (type == "IDAT") seenImageData = true;
+        if (type == "IEND") return nullptr;
         at += HEADER + length + CHECKSUM;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -66,8 +72,8 @@ std::shared_ptr<Sprite> Sprite::Decode(std::string_view bytes, std::string label
         sprite->Fail(fmt::format("{}x{} is larger than {}x{}", width, height, MAX_SIDE, MAX_SIDE));
         return sprite;
     }
-    if (FirstImageDataIsEmpty(bytes)) {
-        sprite->Fail("the PNG cannot be decoded (its first image data chunk is empty)");
+    if (const char* problem = ChunkProblem(bytes)) {
+        sprite->Fail(fmt::format("the PNG cannot be decoded ({})", problem));
         return sprite;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);

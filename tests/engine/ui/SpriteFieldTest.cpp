@@ -109,6 +109,7 @@ TEST_F(SpriteFieldTest, ABadSpriteFileCostsOneLineAndTheImageDrawsFlat) {
         {"Empty", "", "not a PNG image"},
         {"Truncated", nullptr, "the PNG cannot be decoded"},
         {"EmptyFirstImageData", nullptr, "the PNG cannot be decoded (its first image data chunk is empty)"},
+        {"OversizedChunk", nullptr, "the PNG cannot be decoded (a chunk runs past the end of the file)"},
     };
     for (const auto& c : cases) {
         if (c.bytes) std::ofstream(dir / "sprites" / (std::string(c.name) + ".png"), std::ios::binary) << c.bytes;
@@ -119,6 +120,11 @@ TEST_F(SpriteFieldTest, ABadSpriteFileCostsOneLineAndTheImageDrawsFlat) {
     const std::string emptyData("\0\0\0\0IDAT\x35\xAF\x06\x1E", 12);
     std::ofstream(dir / "sprites" / "EmptyFirstImageData.png", std::ios::binary)
         << png.substr(0, firstData) + emptyData + png.substr(firstData);
+    // The first image-data chunk claims 1.5 GB in a file of a few hundred bytes: the decoder
+    // would reserve that much before finding the data missing.
+    std::string oversized = png;
+    oversized.replace(firstData, 4, std::string("\x60\0\0\0", 4));
+    std::ofstream(dir / "sprites" / "OversizedChunk.png", std::ios::binary) << oversized;
     engine::Resources::SetRoot(dir.string());
 
     for (const auto& c : cases) {
