@@ -114,20 +114,7 @@ private:
             if (!it->is_string()) return Fail(where, "\"tag\" must be a text"), nullptr;
             object->SetTag(it->get<std::string>());
         }
-        if (auto it = entry.find("active"); it != entry.end()) {
-            if (!it->is_boolean()) return Fail(where, "\"active\" must be true or false"), nullptr;
-            object->SetActive(it->get<bool>());
-        }
-        Transform& t = object->GetTransform();
-        if (parent) t.SetParent(parent, false);
-        glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
-        if (!ReadFloats<3>(entry, "position", where, &position.x) || !ReadFloats<3>(entry, "rotation", where, &euler.x) ||
-            !ReadFloats<3>(entry, "scale", where, &scale.x)) {
-            return nullptr;
-        }
-        t.SetLocalPosition(position);
-        if (entry.contains("rotation")) t.SetLocalEulerAngles(euler);
-        t.SetLocalScale(scale);
+        if (!ReadActiveAndPose(entry, where, *object, parent)) return nullptr;
 
         if (auto it = entry.find("components"); it != entry.end()) {
             if (!it->is_array()) return Fail(where, "\"components\" must be a list"), nullptr;
@@ -138,7 +125,7 @@ private:
         if (auto it = entry.find("children"); it != entry.end()) {
             if (!it->is_array()) return Fail(where, "\"children\" must be a list"), nullptr;
             for (const auto& child : *it) {
-                if (!Build(child, &t)) return nullptr;
+                if (!Build(child, &object->GetTransform())) return nullptr;
             }
         }
         return object;
@@ -187,21 +174,7 @@ private:
             if (!it->is_string()) return Fail(where, "an object's \"name\" must be a text"), nullptr;
             object->SetName(it->get<std::string>());
         }
-        if (auto it = entry.find("active"); it != entry.end()) {
-            if (!it->is_boolean()) return Fail(where, "\"active\" must be true or false"), nullptr;
-            object->SetActive(it->get<bool>());
-        }
-        Transform& t = object->GetTransform();
-        if (parent) t.SetParent(parent, false);
-        // What the entry leaves out stays as the template has it.
-        glm::vec3 position = t.LocalPosition(), euler(0.0f), scale = t.LocalScale();
-        if (!ReadFloats<3>(entry, "position", where, &position.x) || !ReadFloats<3>(entry, "rotation", where, &euler.x) ||
-            !ReadFloats<3>(entry, "scale", where, &scale.x)) {
-            return nullptr;
-        }
-        t.SetLocalPosition(position);
-        if (entry.contains("rotation")) t.SetLocalEulerAngles(euler);
-        t.SetLocalScale(scale);
+        if (!ReadActiveAndPose(entry, where, *object, parent)) return nullptr;
         if (auto it = entry.find("overrides"); it != entry.end()) {
             if (!it->is_object()) return Fail(where, "\"overrides\" must be an object of \"CHILD/PATH:Component.field\" keys"), nullptr;
             for (auto o = it->begin(); o != it->end(); ++o) {
@@ -211,10 +184,31 @@ private:
         if (auto it = entry.find("children"); it != entry.end()) {
             if (!it->is_array()) return Fail(where, "\"children\" must be a list"), nullptr;
             for (const auto& child : *it) {
-                if (!Build(child, &t)) return nullptr;
+                if (!Build(child, &object->GetTransform())) return nullptr;
             }
         }
         return object;
+    }
+
+    // The active flag, the parent and the local pose of an object entry, plain or an instance.
+    // What the entry leaves out stays as the object has it: a new object's identity pose, or
+    // the pose an instance's template gave it.
+    bool ReadActiveAndPose(const Json& entry, const std::string& where, GameObject& object, Transform* parent) {
+        if (auto it = entry.find("active"); it != entry.end()) {
+            if (!it->is_boolean()) return Fail(where, "\"active\" must be true or false");
+            object.SetActive(it->get<bool>());
+        }
+        Transform& t = object.GetTransform();
+        if (parent) t.SetParent(parent, false);
+        glm::vec3 position = t.LocalPosition(), euler(0.0f), scale = t.LocalScale();
+        if (!ReadFloats<3>(entry, "position", where, &position.x) || !ReadFloats<3>(entry, "rotation", where, &euler.x) ||
+            !ReadFloats<3>(entry, "scale", where, &scale.x)) {
+            return false;
+        }
+        t.SetLocalPosition(position);
+        if (entry.contains("rotation")) t.SetLocalEulerAngles(euler);
+        t.SetLocalScale(scale);
+        return true;
     }
 
     bool AddOverride(GameObject& root, const std::string& reference, const std::string& key, const Json& value,
