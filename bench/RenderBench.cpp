@@ -1,7 +1,8 @@
-// Frame time of the window backend under the offscreen driver: 500 boxes along a track, a
-// camera behind them, a sun, sky and fog, drawn at a phone's 1080x1920. Each iteration is one
-// whole engine frame (events, update, render, present) and waits for the GPU to finish, so
-// the figure is what a player's frame would cost on this machine's driver.
+// Frame time of the window backend under the offscreen driver, at a phone's 1080x1920 and at
+// half that: 500 boxes along a track under a camera, a sun, sky and fog; and the long level of
+// bench/common/BigLevel.h as it is played (see DrawnBigLevel.h for its counters). Each
+// iteration is one whole engine frame (events, update, render, present) and waits for the GPU
+// to finish, so the figure is what a player's frame would cost on this machine's driver.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/platform/GL.h"
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/common/DrawnBigLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -65,10 +67,25 @@ void BM_RenderBoxes(benchmark::State& state) {
         glFinish();
     }
     state.counters["meshes"] = window->GetRenderer().LastFrame().meshes;
-    state.counters["draws"] = window->GetRenderer().LastFrame().drawCalls;
+    state.counters["draw_calls"] = window->GetRenderer().FrameDraws().drawCalls;
+    state.counters["vertices"] = static_cast<double>(window->GetRenderer().FrameDraws().vertices);
+    state.counters["peak_rss_mb"] = bench_support::PeakRssMegabytes();
     runtime.SetPlatform(nullptr);
+}
+
+void BM_BigLevelPlayed(benchmark::State& state) {
+    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::BigLevelPhase::PLAYED);
+    if (!level.Ready()) return;
+    level.Run(state);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RenderBoxes)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigLevelPlayed)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Iterations(bench_support::DRAWN_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // holding its character, its number on a world-space canvas) and 20 freed characters dancing
 // beside the track, during a run with the finger up; headless, and drawn by the window backend
 // under the offscreen driver. Reports the time and the heap allocations per frame (0 wanted).
+// Then the long level of bench/common/BigLevel.h as it stands before the start tap, every prop
+// in place and the fires burning, drawn at 1080x1920 and 540x960 (counters: DrawnBigLevel.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "engine/platform/GL.h"
 
+#include "bench/common/DrawnBigLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
@@ -93,7 +96,20 @@ void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
     runtime.SetPlatform(nullptr);
 }
 
+void BM_BigLevelStanding(benchmark::State& state) {
+    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::BigLevelPhase::STANDING);
+    if (!level.Ready()) return;
+    level.Run(state);
+}
+
 BENCHMARK(BM_Obstacles50Npcs20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Obstacles50Npcs20Drawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BigLevelStanding)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Iterations(bench_support::DRAWN_FRAMES / 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Frame time of the world-space UI under the offscreen driver at 540x960: fifty obstacles down
 // the track, each a box carrying a world canvas with a dark plate and its hit points, as the
 // game's levels will have them. Reports the world pass's draws and the allocations per frame
-// (a steady frame should make none).
+// (a steady frame should make none). Then the long level of bench/common/BigLevel.h as it is
+// played, at 1080x1920 and 540x960, with the world pass's own figures of its last frame next
+// to the frame's (DrawnBigLevel.h): every obstacle's number and every gate's label.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/common/DrawnBigLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
@@ -68,6 +71,24 @@ void BM_WorldCanvases(benchmark::State& state) {
     runtime.SetPlatform(nullptr);
 }
 
+void BM_BigLevelWorldCanvases(benchmark::State& state) {
+    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::BigLevelPhase::PLAYED);
+    if (!level.Ready()) return;
+    level.Run(state);
+    const engine::WorldCanvasStats& world = level.Window().GetWorldCanvasRenderer().LastFrame();
+    state.counters["canvases"] = world.canvases;
+    state.counters["canvases_culled"] = world.culled;
+    state.counters["world_quads"] = world.quads;
+    state.counters["world_draws"] = world.drawCalls;
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorldCanvases)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigLevelWorldCanvases)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Iterations(bench_support::DRAWN_FRAMES / 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

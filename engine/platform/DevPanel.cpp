@@ -69,6 +69,10 @@ DevPanel::~DevPanel() {
     if (_contextMade) ImGui::DestroyContext();
 }
 
+void DevPanel::SetDrawStats(DrawStats* draws) {
+    _renderer->SetDrawStats(draws);
+}
+
 void DevPanel::Select(GameObject* object) {
     _selected = object;
 }

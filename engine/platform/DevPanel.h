@@ -17,6 +17,7 @@ namespace engine {
 
 class GameObject;
 class ImGuiRenderer;
+struct DrawStats;
 class Runtime;
 class Scene;
 
@@ -38,6 +39,8 @@ public:
     void SetShown(bool shown) { _shown = shown; }
     // The object whose transform and fields are shown (a click in the tree picks it too).
     void Select(GameObject* object);
+    // Where the panel's draws are counted (the window's Renderer's); not owned.
+    void SetDrawStats(DrawStats* draws);
 
 private:
     DevPanel() = default;

@@ -124,10 +124,15 @@ bool WindowPlatform::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     _renderer->SetWorldCanvases(_worldCanvasRenderer.get());
+    _overlay->SetDrawStats(&_renderer->FrameDraws());
     // The panel is a developer's aid: without it the game runs on.
     std::string panelError;
     _devPanel = DevPanel::Create(_window, panelError);
-    if (!_devPanel) Log::Error(panelError);
+    if (_devPanel) {
+        _devPanel->SetDrawStats(&_renderer->FrameDraws());
+    } else {
+        Log::Error(panelError);
+    }
 
     SDL_GetEventFilter(&_previousFilter, &_previousFilterData);
     SDL_SetEventFilter(&WindowPlatform::EventFilter, this);

@@ -121,6 +121,7 @@ void ImGuiRenderer::Render(const ImDrawData& data, int drawableWidth, int drawab
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+            _draws->Count(static_cast<std::int64_t>(cmd.ElemCount));
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -6,6 +6,7 @@
 
 #include "engine/platform/GL.h"
 
+#include "engine/render/DrawStats.h"
 #include "engine/render/ShaderProgram.h"
 
 struct ImDrawData;
@@ -23,6 +24,8 @@ public:
     bool Initialize(std::string& error);
     // Draws over whatever the frame holds; leaves blending on and depth testing off.
     void Render(const ImDrawData& data, int drawableWidth, int drawableHeight);
+    // Where the frame's draws are counted (the window's Renderer's); not owned.
+    void SetDrawStats(DrawStats* draws) { _draws = draws ? draws : &_ownDraws; }
 
 private:
     ShaderProgram _program;
@@ -32,6 +35,8 @@ private:
     GLuint _vertices = 0;
     GLuint _indices = 0;
     GLuint _font = 0;
+    DrawStats _ownDraws;
+    DrawStats* _draws = &_ownDraws;
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ void OverlayRenderer::DrawTexture(GLuint texture, const glm::vec4& rect, const g
     glUniform4fv(_rectUniform, 1, &rect[0]);
     glUniform4fv(_tintUniform, 1, &tint[0]);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    _draws->Count(6);
 }
 
 void OverlayRenderer::End() {

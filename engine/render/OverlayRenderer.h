@@ -7,6 +7,7 @@
 #include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
+#include "engine/render/DrawStats.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -26,12 +27,16 @@ public:
     // A flat rectangle in straight-alpha `color` (the same program, over a white texel).
     void DrawRect(const glm::vec4& rect, const glm::vec4& color) { DrawTexture(_white, rect, color); }
     void End();
+    // Where the frame's draws are counted (the Renderer's); not owned.
+    void SetDrawStats(DrawStats* draws) { _draws = draws ? draws : &_ownDraws; }
 
 private:
     ShaderProgram _program;
     GLuint _vao = 0;
     GLuint _quad = 0;
     GLuint _white = 0;
+    DrawStats _ownDraws;
+    DrawStats* _draws = &_ownDraws;
     GLint _rectUniform = -1, _screenUniform = -1, _tintUniform = -1, _textureUniform = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -111,6 +112,11 @@ bool Renderer::Initialize(std::string& error) {
     return true;
 }
 
+void Renderer::SetWorldCanvases(WorldCanvasRenderer* world) {
+    _worldCanvases = world;
+    if (_worldCanvases) _worldCanvases->SetDrawStats(&_draws);
+}
+
 void Renderer::GatherScene(const Scene& scene) {
     if (scene.IsPrototype()) return;
     for (const auto& object : scene.Objects()) {
@@ -150,6 +156,7 @@ void Renderer::Gather(Runtime& runtime) {
 
 void Renderer::Render(Runtime& runtime, int width, int height) {
     _stats = {};
+    _draws = {};
     if (_worldCanvases) _worldCanvases->ResetStats();
     if (width <= 0 || height <= 0) return;
     Gather(runtime);
@@ -206,6 +213,7 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
     glUniform2f(_particleUniforms.fog, _camera->FogStart(), fogScale);
 
+    SortBackToFront(view);
     glBindVertexArray(_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
     const std::size_t count = _particles.size();
@@ -217,7 +225,16 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     _stats.particles = static_cast<int>(count);
-    ++_stats.drawCalls;
+    _draws.Count(4, static_cast<std::int64_t>(count));
+}
+
+void Renderer::SortBackToFront(const glm::mat4& view) {
+    // Every sprite faces the camera, so the depth along the view axis orders them exactly;
+    // camera space looks down -z, so the farthest has the lowest z.
+    const glm::vec3 axis(view[0][2], view[1][2], view[2][2]);
+    std::sort(_particles.begin(), _particles.end(), [&axis](const ParticleInstance& a, const ParticleInstance& b) {
+        return glm::dot(axis, glm::vec3(a.centerSize)) < glm::dot(axis, glm::vec3(b.centerSize));
+    });
 }
 
 void Renderer::DrawShapes(const glm::mat4& viewProjection) {
@@ -262,7 +279,7 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), shape.instances.data());
         glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
-        ++_stats.drawCalls;
+        _draws.Count(shape.vertexCount, static_cast<std::int64_t>(count));
     }
 }
 
@@ -278,7 +295,7 @@ void Renderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    ++_stats.drawCalls;
+    _draws.Count(3);
 }
 
 }  // namespace engine

@@ -7,9 +7,11 @@
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape), sky in
 // the pixels the meshes left empty, world-space canvases (WorldCanvasRenderer, when one is
-// set), then billboard particles of every enabled ParticleSystem
-// (one instanced draw, alpha-blended, depth-tested against the meshes, no depth writes, not
-// sorted: soft sprites of one effect overlap without visible order). The screen-space UI is
+// set), then billboard particles of every enabled ParticleSystem: all effects together in one
+// instanced draw, sorted back to front so a near flame covers a far one whatever the order of
+// their objects, alpha-blended, depth-tested against the meshes, no depth writes. Each effect
+// draws every particle it has alive; its own fixed buffer (maxParticles) is what bounds its
+// overdraw, so an effect looks the same however many others play. The screen-space UI is
 // drawn after all of them, through the overlay.
 #include <array>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
+#include "engine/render/DrawStats.h"
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -32,7 +35,6 @@ class WorldCanvasRenderer;
 
 struct RenderStats {
     int meshes = 0;
-    int drawCalls = 0;
     int particles = 0;
     bool hadCamera = false;
 };
@@ -49,8 +51,11 @@ public:
     // Draws into the bound framebuffer, `width` x `height` pixels.
     void Render(Runtime& runtime, int width, int height);
     const RenderStats& LastFrame() const { return _stats; }
+    // Every draw of the frame, this pass's and the UI's after it; cleared when Render starts.
+    const DrawStats& FrameDraws() const { return _draws; }
+    DrawStats& FrameDraws() { return _draws; }
     // The world-space UI drawn inside the 3D pass; not owned, must outlive the Renderer's use.
-    void SetWorldCanvases(WorldCanvasRenderer* world) { _worldCanvases = world; }
+    void SetWorldCanvases(WorldCanvasRenderer* world);
 
     // Shown instead of a sky when no camera is active, so an empty scene is not mistaken
     // for a broken window.
@@ -82,6 +87,7 @@ private:
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
+    void SortBackToFront(const glm::mat4& view);
 
     std::array<Shape, PRIMITIVE_TYPE_COUNT> _shapes;
     ShaderProgram _meshProgram;
@@ -107,6 +113,7 @@ private:
     Light* _light = nullptr;
     bool _reportedNoCamera = false;
     RenderStats _stats;
+    DrawStats _draws;
 };
 
 }  // namespace engine

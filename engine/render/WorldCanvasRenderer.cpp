@@ -159,6 +159,7 @@ void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDe
         glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
         glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
         ++_stats.drawCalls;
+        _draws->Count(_batches[i].count);
     }
     if (writeDepth) {
         // Then depth alone: what is solid enough now hides whatever is drawn later behind it.
@@ -169,6 +170,7 @@ void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDe
             glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
             glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
             ++_stats.drawCalls;
+            _draws->Count(_batches[i].count);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }

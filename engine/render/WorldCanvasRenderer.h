@@ -26,6 +26,7 @@
 #include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
+#include "engine/render/DrawStats.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ public:
     void RenderOnTop(const Camera& camera, const glm::mat4& viewProjection);
     void ResetStats() { _stats = {}; }
     const WorldCanvasStats& LastFrame() const { return _stats; }
+    // Where the frame's draws are counted (the Renderer's); not owned.
+    void SetDrawStats(DrawStats* draws) { _draws = draws ? draws : &_ownDraws; }
 
     // Texture pixels per canvas unit for text, and the largest pixel size rasterised: a text
     // 50 canvas units high on a 0.01-scaled canvas is half a metre tall and rasterised 100 px
@@ -110,6 +113,8 @@ private:
     std::vector<Batch> _batches;
     std::size_t _onTopBatch = 0;  // the first batch of the on-top canvases
     WorldCanvasStats _stats;
+    DrawStats _ownDraws;
+    DrawStats* _draws = &_ownDraws;
 };
 
 }  // namespace engine

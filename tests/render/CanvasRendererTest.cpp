@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -80,6 +82,11 @@ TEST_F(CanvasRendering, ImagesDrawOverTheSceneInSortingOrder) {
     frame = Capture();
     EXPECT_TRUE(Near(frame.At(40, 60), Bytes(RED))) << "a hidden canvas is not drawn";
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().canvases, 1);
+    // The frame's count takes the screen's draws after the 3D pass's box and sky.
+    const engine::DrawStats& draws = window->GetRenderer().FrameDraws();
+    EXPECT_EQ(draws.drawCalls, 2 + 1);
+    EXPECT_EQ(draws.vertices,
+              static_cast<std::int64_t>(engine::PrimitiveMesh::Build(engine::PrimitiveType::BOX).size()) + 3 + 6);
 }
 
 struct AlignmentCase {

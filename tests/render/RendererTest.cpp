@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "render/RenderFixture.h"
 
@@ -152,7 +153,16 @@ TEST_F(Renderer, DrawsEveryShapeInOneCallPerShape) {
     Frames(1);
     const engine::RenderStats& stats = window->GetRenderer().LastFrame();
     EXPECT_EQ(stats.meshes, 12);
-    EXPECT_EQ(stats.drawCalls, 5 + 1) << "one instanced draw per shape, then the sky";
+    const engine::DrawStats& draws = window->GetRenderer().FrameDraws();
+    EXPECT_EQ(draws.drawCalls, 5 + 1) << "one instanced draw per shape, then the sky";
+    // Every instance runs the whole shape through the vertex stage; the sky is one triangle.
+    std::int64_t vertices = 3;
+    for (int i = 0; i < 12; ++i) {
+        vertices += static_cast<std::int64_t>(engine::PrimitiveMesh::Build(static_cast<PrimitiveType>(i % 5)).size());
+    }
+    EXPECT_EQ(draws.vertices, vertices);
+    Frames(1);
+    EXPECT_EQ(window->GetRenderer().FrameDraws().drawCalls, 5 + 1) << "each frame counts afresh";
 }
 
 TEST_F(Renderer, LooksThroughTheFirstActiveCamera) {

@@ -1,0 +1,162 @@
+#pragma once
+// The long level of BigLevel.h (scale 1: 60 obstacles, 30 gates, 60 coins) in the shipped game
+// scene, drawn by the window backend under the offscreen driver at a phone's size. Either the
+// level as it stands before the start tap (fires burning, nothing moving down the track), or
+// played: the runner held down with a gentle sine steering and eight followers at its side,
+// so jets, hoses, sprays and coin bursts are on screen. Each benchmark iteration is one whole
+// frame (events, update, draw, present) and waits for the GPU, so the time is a player's frame
+// on this machine's driver; pacing to the game's target rate is off.
+//
+// Reports per frame (means over the timed frames): ms_per_frame, draw_calls, vertices, their
+// worst frame, meshes and particles; the process's peak resident set so far (peak_rss_mb, from
+// getrusage: run one benchmark per process for a figure of its own) and the heap allocations
+// per frame. Run on two cores as a phone has them: taskset -c 2,3 build/release/bench/RenderBench
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/GL.h"
+
+#include "bench/common/AllocationCounter.h"
+#include "bench/common/BigLevel.h"
+#include "bench/common/OffscreenWindow.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/WindowPlatform.h"
+#include "engine/render/DrawStats.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/Resources.h"
+#include "game/flow/Dependencies.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameTypes.h"
+#include "game/gameplay/Player.h"
+
+namespace bench_support {
+
+enum class BigLevelPhase { STANDING, PLAYED };
+
+// Kilobytes on Linux.
+inline double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+class DrawnBigLevel {
+public:
+    static constexpr int FOLLOWERS = 8;
+    static constexpr int SETTLE_FRAMES = 30;  // the level loads, the services answer, buffers grow
+
+    DrawnBigLevel(benchmark::State& state, int width, int height, BigLevelPhase phase)
+        : _dir(std::filesystem::temp_directory_path() /
+               ("jetline-bench-drawn-" + std::to_string(::getpid()) + "-" + std::to_string(width))) {
+        std::filesystem::remove_all(_dir);
+        engine::PersistentData::SetPath(_dir.string());
+        engine::Log::SetStderrEnabled(false);
+        jetline::GameTypes::Register();
+        engine::Application::SetDevelopmentBuild(false);
+        _window = OffscreenWindow(state, width, height);
+        if (!_window) return;
+        _runtime.SetPlatform(_window.get());
+        auto source = std::make_shared<BigLevelSource>(1);
+        source->Load(engine::Resources::Root());
+        _runtime.Scenes().SetSource(source);
+        engine::Time::SetFixedStep(1.0f / 60.0f);
+        engine::SceneManager::LoadScene("GameScene");
+        _runtime.Scenes().ProcessLoads();
+        for (int i = 0; i < 5; ++i) _runtime.Step(0.0f);  // the level scene loads
+        if (phase == BigLevelPhase::PLAYED) Play(width, height);
+        engine::Application::SetTargetFrameRate(0);
+        for (int i = 0; i < SETTLE_FRAMES; ++i) _runtime.Step(0.0f);
+        glFinish();
+    }
+
+    ~DrawnBigLevel() {
+        _runtime.SetPlatform(nullptr);
+        _window.reset();
+        engine::Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(_dir);
+    }
+
+    DrawnBigLevel(const DrawnBigLevel&) = delete;
+    DrawnBigLevel& operator=(const DrawnBigLevel&) = delete;
+
+    bool Ready() const { return _window != nullptr; }
+    engine::WindowPlatform& Window() { return *_window; }
+
+    // The benchmark loop: one frame per iteration, timed by the wall clock up to the GPU's end.
+    void Run(benchmark::State& state) {
+        std::int64_t draws = 0, vertices = 0, meshes = 0, particles = 0;
+        int worstDraws = 0;
+        std::int64_t worstVertices = 0;
+        long long frames = 0;
+        const long long allocationsBefore = Allocations();
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            _runtime.Step(0.0f);
+            glFinish();
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(spent.count());
+            const engine::DrawStats& frame = _window->GetRenderer().FrameDraws();
+            draws += frame.drawCalls;
+            vertices += frame.vertices;
+            worstDraws = std::max(worstDraws, frame.drawCalls);
+            worstVertices = std::max(worstVertices, frame.vertices);
+            meshes += _window->GetRenderer().LastFrame().meshes;
+            particles += _window->GetRenderer().LastFrame().particles;
+            ++frames;
+        }
+        const long long allocations = Allocations() - allocationsBefore;
+        const double n = static_cast<double>(std::max(frames, 1LL));
+        state.counters["draw_calls"] = static_cast<double>(draws) / n;
+        state.counters["draw_calls_worst"] = worstDraws;
+        state.counters["vertices"] = static_cast<double>(vertices) / n;
+        state.counters["vertices_worst"] = static_cast<double>(worstVertices);
+        state.counters["meshes"] = static_cast<double>(meshes) / n;
+        state.counters["particles"] = static_cast<double>(particles) / n;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+        state.counters["peak_rss_mb"] = PeakRssMegabytes();
+    }
+
+private:
+    void Play(int width, int height) {
+        jetline::Dependencies::GameManager()->StartGame();
+        for (int i = 0; i < FOLLOWERS; ++i) jetline::Dependencies::Player()->AddPeople();
+        // A finger that goes down now and steers gently for as long as any run lasts.
+        const long long first = engine::Time::FrameCount() + 1;
+        const float cx = 0.5f * static_cast<float>(width), cy = 0.62f * static_cast<float>(height);
+        engine::InputScript script;
+        script.Add({first, engine::InputEvent::Type::DOWN, cx, cy});
+        const float swing = 0.075f * static_cast<float>(width);
+        for (int f = 1; f < MAX_PLAYED_FRAMES; ++f) {
+            const float x = cx + swing * std::sin(static_cast<float>(f) / 60.0f * 1.5f);
+            script.Add({first + f, engine::InputEvent::Type::MOVE, x, cy});
+        }
+        _window->SetInputScript(std::move(script));
+    }
+
+    static constexpr int MAX_PLAYED_FRAMES = 3600;
+
+    std::filesystem::path _dir;
+    engine::Runtime _runtime;
+    std::unique_ptr<engine::WindowPlatform> _window;
+};
+
+// The frames a drawn benchmark times: enough to cross a good part of the level (runner at about
+// 8 units a second: 600 frames are 80 of its 500 units) without taking minutes at 1080x1920.
+constexpr int DRAWN_FRAMES = 600;
+
+}  // namespace bench_support
