@@ -1,6 +1,7 @@
 // Frame time of the window backend under the offscreen driver, at a phone's 1080x1920 and at
-// half that: 500 boxes along a track under a camera, a sun, sky and fog; and the long level of
-// bench/common/BigLevel.h as it is played (see DrawnBigLevel.h for its counters). Each
+// half that: 500 boxes along a track under a camera, a sun, sky and fog; the long level of
+// bench/common/BigLevel.h as it is played (see DrawnLevel.h for its counters); and each
+// shipped level played for a few seconds from its start (a shorter run per level). Each
 // iteration is one whole engine frame (events, update, render, present) and waits for the GPU
 // to finish, so the figure is what a player's frame would cost on this machine's driver.
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@
 #include "engine/platform/GL.h"
 #include <glm/gtc/quaternion.hpp>
 
-#include "bench/common/DrawnBigLevel.h"
+#include "bench/common/DrawnLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -74,10 +75,24 @@ void BM_RenderBoxes(benchmark::State& state) {
 }
 
 void BM_BigLevelPlayed(benchmark::State& state) {
-    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                       bench_support::BigLevelPhase::PLAYED);
+    bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::LevelPhase::PLAYED);
     if (!level.Ready()) return;
     level.Run(state);
+}
+
+void BM_ShippedLevelPlayed(benchmark::State& state) {
+    bench_support::DrawnLevel level(state, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                                       bench_support::LevelPhase::PLAYED, static_cast<int>(state.range(0)));
+    if (!level.Ready()) return;
+    level.Run(state);
+}
+
+void ShippedLevels(benchmark::internal::Benchmark* b) {
+    for (int level = 1; level <= bench_support::SHIPPED_LEVELS; ++level) {
+        b->Args({level, 1080, 1920});
+        b->Args({level, 540, 960});
+    }
 }
 
 }  // namespace
@@ -87,5 +102,11 @@ BENCHMARK(BM_BigLevelPlayed)
     ->Args({1080, 1920})
     ->Args({540, 960})
     ->Iterations(bench_support::DRAWN_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// About 3 s of each level from the start tap (level/width/height).
+BENCHMARK(BM_ShippedLevelPlayed)
+    ->Apply(ShippedLevels)
+    ->Iterations(bench_support::DRAWN_FRAMES / 3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

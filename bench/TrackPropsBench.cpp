@@ -3,7 +3,7 @@
 // beside the track, during a run with the finger up; headless, and drawn by the window backend
 // under the offscreen driver. Reports the time and the heap allocations per frame (0 wanted).
 // Then the long level of bench/common/BigLevel.h as it stands before the start tap, every prop
-// in place and the fires burning, drawn at 1080x1920 and 540x960 (counters: DrawnBigLevel.h).
+// in place and the fires burning, drawn at 1080x1920 and 540x960 (counters: DrawnLevel.h).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,7 +13,7 @@
 
 #include "engine/platform/GL.h"
 
-#include "bench/common/DrawnBigLevel.h"
+#include "bench/common/DrawnLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
@@ -97,8 +97,8 @@ void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
 }
 
 void BM_BigLevelStanding(benchmark::State& state) {
-    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                       bench_support::BigLevelPhase::STANDING);
+    bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::LevelPhase::STANDING);
     if (!level.Ready()) return;
     level.Run(state);
 }

@@ -3,7 +3,7 @@
 // game's levels will have them. Reports the world pass's draws and the allocations per frame
 // (a steady frame should make none). Then the long level of bench/common/BigLevel.h as it is
 // played, at 1080x1920 and 540x960, with the world pass's own figures of its last frame next
-// to the frame's (DrawnBigLevel.h): every obstacle's number and every gate's label.
+// to the frame's (DrawnLevel.h): every obstacle's number and every gate's label.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "bench/common/DrawnBigLevel.h"
+#include "bench/common/DrawnLevel.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
@@ -72,8 +72,8 @@ void BM_WorldCanvases(benchmark::State& state) {
 }
 
 void BM_BigLevelWorldCanvases(benchmark::State& state) {
-    bench_support::DrawnBigLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                       bench_support::BigLevelPhase::PLAYED);
+    bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::LevelPhase::PLAYED);
     if (!level.Ready()) return;
     level.Run(state);
     const engine::WorldCanvasStats& world = level.Window().GetWorldCanvasRenderer().LastFrame();

@@ -1,5 +1,12 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/scene/Instantiator.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/Resources.h"
 #include "render/RenderFixture.h"
 
 using engine::PrimitiveType;
@@ -48,4 +55,85 @@ TEST_F(ParticleRender, BurstDrawsOverTheSceneAndBehindNearerGeometry) {
     const glm::ivec3 box = Bytes(glm::vec3(boxColor) * (glm::vec3(0.4f) + 0.5f));
     EXPECT_TRUE(Near(frame.At(behind), box, 6)) << "the burst behind the box is hidden";
     EXPECT_EQ(window->GetRenderer().LastFrame().particles, 2);
+}
+
+namespace {
+// One opaque-cored sprite standing still at `at` for the whole test.
+engine::ParticleSystem* MakeSprite(engine::GameObject* object, const glm::vec3& at, const glm::vec4& color) {
+    auto* system = object->AddComponent<engine::ParticleSystem>();
+    system->SetPlayOnAwake(false);
+    system->SetEmissionRate(0.0f);
+    system->SetDuration(5.0f);
+    system->SetStartLifetime(5.0f, 5.0f);
+    system->SetStartSpeed(0.0f, 0.0f);
+    system->SetStartSize(2.0f, 2.0f);
+    system->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+    system->SetStartColor(color);
+    system->SetEndColor(glm::vec4(1.0f));
+    system->Bursts() = {{0.0f, 1}};
+    system->GetTransform().SetPosition(at);
+    system->Play();
+    return system;
+}
+}  // namespace
+
+// Sprites of different effects on one line of sight: the nearer covers the farther whichever
+// of their objects comes first in the scene (blended without depth writes, the order of the
+// draw is all that decides).
+TEST_F(ParticleRender, TheNearerSpriteCoversTheFartherWhateverTheSceneOrder) {
+    const glm::vec3 eye{0, 0, -8};
+    engine::Camera* camera = MakeCamera(eye, glm::vec3(0.0f));
+    // Left: the near effect's object comes first; right: the far one's. Each pair lies on one
+    // line of sight, 6 and 10 units away.
+    struct Pair {
+        glm::vec3 nearPoint;
+        bool nearFirst;
+    };
+    const Pair pairs[] = {{{-1.0f, 0.0f, -2.0f}, true}, {{1.0f, 0.0f, -2.0f}, false}};
+    for (const Pair& pair : pairs) {
+        const glm::vec3 farPoint = eye + (pair.nearPoint - eye) * (10.0f / 6.0f);
+        engine::GameObject* first = Make("First");
+        engine::GameObject* second = Make("Second");
+        MakeSprite(pair.nearFirst ? first : second, pair.nearPoint, {1, 0, 0, 1});
+        MakeSprite(pair.nearFirst ? second : first, farPoint, {0, 1, 0, 1});
+    }
+    Frames(1);
+    const auto frame = Capture();
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.nearFirst ? "near effect made first" : "far effect made first");
+        const auto centre = frame.At(camera->WorldToScreenPoint(pair.nearPoint, WIDTH, HEIGHT));
+        EXPECT_GT(centre.r, 200);
+        EXPECT_LT(centre.g, 100) << "the far green sprite shows through the near red one";
+    }
+    EXPECT_EQ(window->GetRenderer().FrameDraws().drawCalls, 2) << "the sky, then every sprite in one draw";
+}
+
+// The shipped effects at their busiest: every particle alive is drawn, none held back by a
+// limit of the renderer's, so a fire or a confetti burst looks as its template says.
+TEST_F(ParticleRender, DrawsEveryLiveParticleOfTheShippedEffects) {
+    engine::EngineTypes::Register();
+    MakeCamera({0, 2, -10}, glm::vec3(0.0f));
+    std::vector<engine::ParticleSystem*> systems;
+    for (const char* name : {"FireParticle", "ConfettiParticle", "CoinsParticle", "PowerUpParticle",
+                             "BotSpawnParticle"}) {
+        auto effect = engine::Resources::LoadTemplate(name);
+        ASSERT_NE(effect, nullptr) << name;
+        for (int copy = 0; copy < 3; ++copy) {
+            engine::GameObject* root = engine::Instantiator::Instantiate(
+                *effect, nullptr, {static_cast<float>(copy) - 1.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+            auto* system = root->GetComponent<engine::ParticleSystem>();
+            ASSERT_NE(system, nullptr) << name;
+            system->Play();
+            systems.push_back(system);
+        }
+    }
+    std::size_t busiest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frames(1);
+        std::size_t alive = 0;
+        for (const engine::ParticleSystem* system : systems) alive += system->ParticleCount();
+        ASSERT_EQ(static_cast<std::size_t>(window->GetRenderer().LastFrame().particles), alive) << "frame " << frame;
+        busiest = std::max(busiest, alive);
+    }
+    EXPECT_GT(busiest, 3u * 120u) << "the effects should have been at full strength";
 }

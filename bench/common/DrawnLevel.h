@@ -1,16 +1,17 @@
 #pragma once
-// The long level of BigLevel.h (scale 1: 60 obstacles, 30 gates, 60 coins) in the shipped game
-// scene, drawn by the window backend under the offscreen driver at a phone's size. Either the
-// level as it stands before the start tap (fires burning, nothing moving down the track), or
-// played: the runner held down with a gentle sine steering and eight followers at its side,
-// so jets, hoses, sprays and coin bursts are on screen. Each benchmark iteration is one whole
-// frame (events, update, draw, present) and waits for the GPU, so the time is a player's frame
-// on this machine's driver; pacing to the game's target rate is off.
+// The long level of BigLevel.h (scale 1: 60 obstacles, 30 gates, 60 coins), or a shipped level
+// (from a save standing at it), in the shipped game scene, drawn by the window backend under
+// the offscreen driver at a phone's size. Either the level as it stands before the start tap
+// (fires burning, nothing moving down the track), or played: the runner held down with a
+// gentle sine steering (on the big level with eight followers at its side), so jets, hoses,
+// sprays and coin bursts are on screen. Each benchmark iteration is one whole frame (events,
+// update, draw, present) and waits for the GPU, so the time column is a player's frame on this
+// machine's driver, in ms; pacing to the game's target rate is off.
 //
-// Reports per frame (means over the timed frames): ms_per_frame, draw_calls, vertices, their
-// worst frame, meshes and particles; the process's peak resident set so far (peak_rss_mb, from
-// getrusage: run one benchmark per process for a figure of its own) and the heap allocations
-// per frame. Run on two cores as a phone has them: taskset -c 2,3 build/release/bench/RenderBench
+// Counters, means over the timed frames: fps, draw_calls, vertices (and their worst frame),
+// meshes, particles, allocs_per_frame; peak_rss_mb is the process's peak resident set so far
+// (getrusage: run one benchmark per process for a figure of its own). Run on two cores as a
+// phone has them: taskset -c 2,3 build/release/bench/RenderBench --benchmark_filter=BigLevel
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,10 +37,12 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/DrawStats.h"
+#include "engine/scene/FileSceneSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/Resources.h"
+#include "game/flow/DataPersistenceManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTypes.h"
@@ -46,7 +50,11 @@
 
 namespace bench_support {
 
-enum class BigLevelPhase { STANDING, PLAYED };
+enum class LevelPhase { STANDING, PLAYED };
+
+// The big level, or Level_01 .. Level_20 by number.
+constexpr int BIG_LEVEL = 0;
+constexpr int SHIPPED_LEVELS = 20;
 
 // Kilobytes on Linux.
 inline double PeakRssMegabytes() {
@@ -55,44 +63,56 @@ inline double PeakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-class DrawnBigLevel {
+class DrawnLevel {
 public:
     static constexpr int FOLLOWERS = 8;
     static constexpr int SETTLE_FRAMES = 30;  // the level loads, the services answer, buffers grow
 
-    DrawnBigLevel(benchmark::State& state, int width, int height, BigLevelPhase phase)
+    DrawnLevel(benchmark::State& state, int width, int height, LevelPhase phase, int level = BIG_LEVEL)
         : _dir(std::filesystem::temp_directory_path() /
                ("jetline-bench-drawn-" + std::to_string(::getpid()) + "-" + std::to_string(width))) {
         std::filesystem::remove_all(_dir);
         engine::PersistentData::SetPath(_dir.string());
+        if (level != BIG_LEVEL) {
+            // A save that stands at the level: the game scene loads it as a player's would.
+            const auto saves = _dir / jetline::DataPersistenceManager::DIRECTORY;
+            std::filesystem::create_directories(saves);
+            std::ofstream(saves / jetline::DataPersistenceManager::FILE_NAME)
+                << "{\"Level\":" << (level - 1) << ",\"Coins\":0}";
+        }
         engine::Log::SetStderrEnabled(false);
         jetline::GameTypes::Register();
         engine::Application::SetDevelopmentBuild(false);
         _window = OffscreenWindow(state, width, height);
         if (!_window) return;
         _runtime.SetPlatform(_window.get());
-        auto source = std::make_shared<BigLevelSource>(1);
+        std::shared_ptr<engine::FileSceneSource> source;
+        if (level == BIG_LEVEL) {
+            source = std::make_shared<BigLevelSource>(1);
+        } else {
+            source = std::make_shared<engine::FileSceneSource>();
+        }
         source->Load(engine::Resources::Root());
         _runtime.Scenes().SetSource(source);
         engine::Time::SetFixedStep(1.0f / 60.0f);
         engine::SceneManager::LoadScene("GameScene");
         _runtime.Scenes().ProcessLoads();
         for (int i = 0; i < 5; ++i) _runtime.Step(0.0f);  // the level scene loads
-        if (phase == BigLevelPhase::PLAYED) Play(width, height);
+        if (phase == LevelPhase::PLAYED) Play(width, height, level == BIG_LEVEL ? FOLLOWERS : 0);
         engine::Application::SetTargetFrameRate(0);
         for (int i = 0; i < SETTLE_FRAMES; ++i) _runtime.Step(0.0f);
         glFinish();
     }
 
-    ~DrawnBigLevel() {
+    ~DrawnLevel() {
         _runtime.SetPlatform(nullptr);
         _window.reset();
         engine::Log::SetStderrEnabled(true);
         std::filesystem::remove_all(_dir);
     }
 
-    DrawnBigLevel(const DrawnBigLevel&) = delete;
-    DrawnBigLevel& operator=(const DrawnBigLevel&) = delete;
+    DrawnLevel(const DrawnLevel&) = delete;
+    DrawnLevel& operator=(const DrawnLevel&) = delete;
 
     bool Ready() const { return _window != nullptr; }
     engine::WindowPlatform& Window() { return *_window; }
@@ -103,6 +123,7 @@ public:
         int worstDraws = 0;
         std::int64_t worstVertices = 0;
         long long frames = 0;
+        double seconds = 0.0;
         const long long allocationsBefore = Allocations();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
@@ -110,6 +131,7 @@ public:
             glFinish();
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
             state.SetIterationTime(spent.count());
+            seconds += spent.count();
             const engine::DrawStats& frame = _window->GetRenderer().FrameDraws();
             draws += frame.drawCalls;
             vertices += frame.vertices;
@@ -121,6 +143,7 @@ public:
         }
         const long long allocations = Allocations() - allocationsBefore;
         const double n = static_cast<double>(std::max(frames, 1LL));
+        state.counters["fps"] = seconds > 0.0 ? n / seconds : 0.0;
         state.counters["draw_calls"] = static_cast<double>(draws) / n;
         state.counters["draw_calls_worst"] = worstDraws;
         state.counters["vertices"] = static_cast<double>(vertices) / n;
@@ -132,9 +155,9 @@ public:
     }
 
 private:
-    void Play(int width, int height) {
+    void Play(int width, int height, int followers) {
         jetline::Dependencies::GameManager()->StartGame();
-        for (int i = 0; i < FOLLOWERS; ++i) jetline::Dependencies::Player()->AddPeople();
+        for (int i = 0; i < followers; ++i) jetline::Dependencies::Player()->AddPeople();
         // A finger that goes down now and steers gently for as long as any run lasts.
         const long long first = engine::Time::FrameCount() + 1;
         const float cx = 0.5f * static_cast<float>(width), cy = 0.62f * static_cast<float>(height);
