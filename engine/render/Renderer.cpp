@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +15,6 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/WorldCanvasRenderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
