@@ -72,7 +72,6 @@ void CanvasRenderer::Render(Runtime& runtime, OverlayRenderer& overlay, int widt
             }
         });
     }
-    _textures.Prepare();
     overlay.End();
     _stats.drawCalls = overlay.DrawCalls();
 }

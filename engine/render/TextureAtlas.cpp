@@ -15,6 +15,25 @@
 namespace engine {
 namespace {
 constexpr int WHITE_SIDE = 4;
+
+// Each texel of the next level is the mean of the four it covers (straight alpha, as GL's own
+// mipmaps). Writing from the front never overwrites a texel still to be read.
+void HalveInPlace(std::vector<std::uint8_t>& rgba, int width, int height) {
+    const int w = width / 2, h = height / 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t top = (static_cast<std::size_t>(2 * y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(2 * x)) * 4;
+            const std::size_t bottom = top + static_cast<std::size_t>(width) * 4;
+            const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                     static_cast<std::size_t>(x)) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int sum = rgba[top + c] + rgba[top + 4 + c] + rgba[bottom + c] + rgba[bottom + 4 + c];
+                rgba[out + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+}
 }  // namespace
 
 struct TextureAtlas::Packer {
@@ -65,14 +84,13 @@ void TextureAtlas::Clear() {
     }
 }
 
-bool TextureAtlas::Place(int width, int height, int& x, int& y) {
+bool TextureAtlas::Place(int width, int height, glm::ivec4& cell) {
     stbrp_rect rect{};
     rect.w = (width + 2 * PADDING + CELL - 1) / CELL;
     rect.h = (height + 2 * PADDING + CELL - 1) / CELL;
     if (stbrp_pack_rects(&_packer->context, &rect, 1) != 1 || !rect.was_packed) return false;
     _usedCells += static_cast<long>(rect.w) * rect.h;
-    x = rect.x * CELL;
-    y = rect.y * CELL;
+    cell = glm::ivec4(rect.x, rect.y, rect.w, rect.h) * CELL;
     return true;
 }
 
@@ -80,9 +98,9 @@ template <typename Texel>
 bool TextureAtlas::Add(int width, int height, glm::vec4& uv, Texel texel) {
     if (width <= 0 || height <= 0) return false;
     const GLuint texture = Texture();  // first: making it re-packs the white block
-    int x = 0, y = 0;
-    if (!Place(width, height, x, y)) return false;
-    const int w = width + 2 * PADDING, h = height + 2 * PADDING;
+    glm::ivec4 cell(0);
+    if (!Place(width, height, cell)) return false;
+    const int x = cell.x, y = cell.y, w = cell.z, h = cell.w;
     _staging.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int row = 0; row < h; ++row) {
         for (int column = 0; column < w; ++column) {
@@ -96,9 +114,14 @@ bool TextureAtlas::Add(int width, int height, glm::vec4& uv, Texel texel) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _staging.data());
+    // The cell's own mipmaps, averaged here: the whole texture's would cost far more each time.
+    for (int level = 1; level <= MAX_LEVEL; ++level) {
+        HalveInPlace(_staging, w >> (level - 1), h >> (level - 1));
+        glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, w >> level, h >> level, GL_RGBA,
+                        GL_UNSIGNED_BYTE, _staging.data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
-    _dirty = true;
     const float size = static_cast<float>(_size);
     uv = {static_cast<float>(x + PADDING) / size, static_cast<float>(y + PADDING) / size,
           static_cast<float>(x + PADDING + width) / size, static_cast<float>(y + PADDING + height) / size};
@@ -122,14 +145,6 @@ bool TextureAtlas::AddCoverage(int width, int height, const std::uint8_t* covera
                                    static_cast<std::size_t>(sx)]
                         : 0;
     });
-}
-
-void TextureAtlas::Prepare() {
-    if (!_dirty || !_texture) return;
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    _dirty = false;
 }
 
 float TextureAtlas::Used() const {

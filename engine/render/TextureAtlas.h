@@ -3,7 +3,7 @@
 // show different ones still go in one draw. Pictures are packed by stb_rect_pack in cells of
 // CELL texels, each with PADDING texels of border around it: a sprite's edge pixels repeat into
 // its border and a glyph's border is clear ink, so filtering and the first MAX_LEVEL mipmap levels
-// never reach a neighbour. Nothing is freed one at a time: when the atlas is full its owner
+// never reach a neighbour. Each cell brings its own mipmaps, so adding one costs its own size. Nothing is freed one at a time: when the atlas is full its owner
 // clears it and adds what it still needs (Generation() tells cached coordinates they are stale).
 // Owned by UITextures; needs the GL context for its whole life.
 #include <cstdint>
@@ -29,8 +29,6 @@ public:
     bool AddCoverage(int width, int height, const std::uint8_t* coverage, glm::vec4& uv);
     // Forgets every picture but the white block.
     void Clear();
-    // Brings the mipmaps up to date with what was added; before drawing with the texture.
-    void Prepare();
 
     GLuint Texture();
     int Size() const { return _size; }
@@ -47,16 +45,15 @@ public:
 
 private:
     struct Packer;
-    // Packs a cell for a `width` x `height` picture; its top-left texel in `x`, `y`.
-    bool Place(int width, int height, int& x, int& y);
-    // Fills `_staging` with the padded cell and uploads it.
+    // Packs a cell for a `width` x `height` picture and its border: x, y, width, height in texels.
+    bool Place(int width, int height, glm::ivec4& cell);
+    // Fills `_staging` with the padded cell and uploads it with its mipmaps.
     template <typename Texel>
     bool Add(int width, int height, glm::vec4& uv, Texel texel);
 
     int _size;
     std::unique_ptr<Packer> _packer;
     GLuint _texture = 0;
-    bool _dirty = false;
     std::uint32_t _generation = 0;
     long _usedCells = 0;
     glm::vec4 _white{0.0f};

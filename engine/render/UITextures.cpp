@@ -37,8 +37,6 @@ TextureRegion UITextures::White() {
     return {texture, _atlas->White()};
 }
 
-void UITextures::Prepare() { _atlas->Prepare(); }
-
 TextureRegion UITextures::Upload(const Sprite& sprite, bool& own) {
     own = sprite.Width() > MAX_ATLAS_SPRITE || sprite.Height() > MAX_ATLAS_SPRITE;
     TextureRegion region{_atlas->Texture(), {}};

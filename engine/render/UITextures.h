@@ -60,8 +60,6 @@ public:
     // The white block flat quads are drawn with, in the atlas.
     TextureRegion White();
     GLuint AtlasTexture();
-    // Before drawing what was gathered: brings the atlas's mipmaps up to date.
-    void Prepare();
     // Where a text's laid-out line sits inside its element's rect (x, y, width, height in the
     // placement's units, y up): `scale` is the placement's scale and `rasterScale` the raster
     // pixels per layout unit it was laid out at, so a pulse stretches the line.

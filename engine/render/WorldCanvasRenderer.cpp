@@ -145,7 +145,6 @@ void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
 void WorldCanvasRenderer::Upload() {
     glBindVertexArray(_vao);
     _base = static_cast<GLint>(_stream.Write(_vertices.data(), _vertices.size() * sizeof(Vertex), sizeof(Vertex)));
-    _textures.Prepare();
 }
 
 void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDepth) {

@@ -57,7 +57,57 @@ TEST_F(AtlasAndStream, PicturesLandApartAndAFullAtlasStartsOverWhenCleared) {
     EXPECT_FALSE(white.x >= uv.x * 256.0f && white.x <= uv.z * 256.0f && white.y >= uv.y * 256.0f &&
                  white.y <= uv.w * 256.0f)
         << "the white block is kept apart from what comes after a clear";
-    atlas.Prepare();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Reads `level` of the atlas back through a framebuffer, texels from the top-left row first.
+std::vector<unsigned char> ReadLevel(TextureAtlas& atlas, int level) {
+    const int side = atlas.Size() >> level;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas.Texture(), level);
+    std::vector<unsigned char> texels(static_cast<std::size_t>(side * side * 4));
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return texels;
+}
+
+// A picture half opaque red, half clear: each mipmap level of its cell holds the mean of the
+// level above, its edge repeats into the border, and what was packed before stays as it was.
+TEST_F(AtlasAndStream, EachPictureBringsItsOwnMipmaps) {
+    TextureAtlas atlas(256);
+    const std::vector<unsigned char> solid(24 * 24, 255);
+    glm::vec4 first(0.0f), second(0.0f);
+    ASSERT_TRUE(atlas.AddCoverage(24, 24, solid.data(), first));
+    std::vector<unsigned char> picture(24 * 16 * 4, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            unsigned char* texel = &picture[static_cast<std::size_t>((y * 24 + x) * 4)];
+            texel[0] = 255;
+            texel[3] = 255;
+        }
+    }
+    ASSERT_TRUE(atlas.AddRgba(24, 16, picture.data(), second));
+    const glm::ivec2 origin(second.x * 256.0f, second.y * 256.0f);
+    const glm::ivec2 solidCentre((first.x + first.z) * 128.0f, (first.y + first.w) * 128.0f);
+    for (int level = 0; level <= TextureAtlas::MAX_LEVEL; ++level) {
+        const int side = 256 >> level;
+        const std::vector<unsigned char> texels = ReadLevel(atlas, level);
+        auto at = [&](glm::ivec2 texel) { return &texels[static_cast<std::size_t>((texel.y * side + texel.x) * 4)]; };
+        const glm::ivec2 o = origin >> level;
+        const int reach = TextureAtlas::PADDING >> level;
+        SCOPED_TRACE(level);
+        EXPECT_EQ(at(o)[0], 255) << "the opaque half's corner";
+        EXPECT_EQ(at(o)[3], 255);
+        EXPECT_EQ(at(o + glm::ivec2((23 >> level), 0))[3], 0) << "the clear half's corner";
+        if (reach > 0) {
+            EXPECT_EQ(at(o - glm::ivec2(reach, 0))[3], 255) << "the opaque edge repeats outwards";
+        }
+        EXPECT_EQ(at(solidCentre >> level)[3], 255) << "the glyph packed first is untouched";
+        EXPECT_EQ(at(solidCentre >> level)[0], 255) << "and white";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
