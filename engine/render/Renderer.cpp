@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,8 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/WorldCanvasRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -109,10 +112,29 @@ bool Renderer::Initialize(std::string& error) {
     return true;
 }
 
+void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
+    for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        const auto* mesh = static_cast<const MeshRenderer*>(c);
+        Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
+        const glm::mat4 model = mesh->GetTransform().LocalToWorldMatrix();
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
+    }
+    for (Component* c : runtime.Live(ComponentKind::PARTICLE_SYSTEM)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        const auto* system = static_cast<const ParticleSystem*>(c);
+        const Particle* particles = system->Particles();
+        for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
+            const Particle& p = particles[i];
+            _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
+        }
+    }
+}
+
 void Renderer::Gather(Runtime& runtime) {
     for (Shape& shape : _shapes) shape.instances.clear();
     _particles.clear();
-    // The live lists hold exactly the active and enabled ones, in creation order.
     _camera = Camera::Main();
     _light = nullptr;
     for (Component* light : runtime.Live(ComponentKind::LIGHT)) {
@@ -121,23 +143,11 @@ void Renderer::Gather(Runtime& runtime) {
             break;
         }
     }
-    for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
-        if (!c) continue;
-        const auto* mesh = static_cast<const MeshRenderer*>(c);
-        Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
-        const glm::mat4 model = mesh->GetTransform().LocalToWorldMatrix();
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-        shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
-    }
-    for (Component* c : runtime.Live(ComponentKind::PARTICLE_SYSTEM)) {
-        if (!c) continue;
-        const auto* system = static_cast<const ParticleSystem*>(c);
-        const Particle* particles = system->Particles();
-        for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
-            const Particle& p = particles[i];
-            _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
-        }
-    }
+    // Scene by scene, each in creation order: the order the scenes' objects were always
+    // drawn in (it decides which of two coplanar faces, or overlapping particles, is on top).
+    SceneManager& scenes = runtime.Scenes();
+    for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
+    GatherScene(runtime, scenes.KeptScene());
 }
 
 void Renderer::Render(Runtime& runtime, int width, int height) {
