@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/core/ComponentKind.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -52,7 +53,12 @@ class Component : public Object {
 public:
     ~Component() override;
 
+    // The object this component is attached to: a plain load, valid while that object exists
+    // (see the ownership rule in GameObject.h). A component kept past its object's end finds
+    // GameObjectHandle() empty.
     GameObject& GetGameObject() const { return *_gameObject; }
+    // Resolves while the object lives, to nothing once the engine has freed it.
+    Handle<GameObject> GameObjectHandle() const;
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }
@@ -113,7 +119,8 @@ private:
 
     void RefreshActiveAndEnabled();
 
-    std::shared_ptr<GameObject> _gameObject;
+    // Not owning: the object owns this component and clears the link when it goes first.
+    GameObject* _gameObject = nullptr;
     std::uint64_t _creationOrder = 0;
     std::uint8_t _callbacks = CALLS_ALL;
     ComponentKind _liveKind = NO_LIVE_LIST;
