@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,7 +16,6 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/WorldCanvasRenderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
