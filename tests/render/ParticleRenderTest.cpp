@@ -6,7 +6,6 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/Template.h"
-#include "engine/storage/Resources.h"
 #include "render/RenderFixture.h"
 
 using engine::PrimitiveType;
@@ -116,7 +115,7 @@ TEST_F(ParticleRender, DrawsEveryLiveParticleOfTheShippedEffects) {
     std::vector<engine::ParticleSystem*> systems;
     for (const char* name : {"FireParticle", "ConfettiParticle", "CoinsParticle", "PowerUpParticle",
                              "BotSpawnParticle"}) {
-        auto effect = engine::Resources::LoadTemplate(name);
+        auto effect = engine::Template::Load(name);
         ASSERT_NE(effect, nullptr) << name;
         for (int copy = 0; copy < 3; ++copy) {
             engine::GameObject* root = engine::Instantiator::Instantiate(
