@@ -351,7 +351,7 @@ void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
     for (Transform* child : children) FreeObject(child->GetGameObject(), false);
     ObjectLifetime::MarkDestroyed(object);
     object.Free();
-    if (Scene* scene = object.GetScene()) scene->Remove(&object);
+    if (Scene* scene = object.GetScene()) scene->Discard(&object);
 }
 
 }  // namespace engine
