@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/FlatJsonWriter.h"
-#include "engine/scene/JsonFieldReader.h"
-#include "engine/scene/JsonFieldWriter.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/FlatJsonWriter.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 namespace jetline {
 

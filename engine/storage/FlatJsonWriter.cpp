@@ -1,4 +1,4 @@
-#include "engine/scene/FlatJsonWriter.h"
+#include "engine/storage/FlatJsonWriter.h"
 
 #include <charconv>
 

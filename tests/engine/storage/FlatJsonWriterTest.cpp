@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/FlatJsonWriter.h"
-#include "engine/scene/JsonFieldWriter.h"
+#include "engine/storage/FlatJsonWriter.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 namespace {
 
