@@ -12,8 +12,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/FileSceneSource.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"
@@ -197,9 +197,7 @@ void RemoveTree(engine::Scene& scene, engine::GameObject& object) {
     };
     collect(object);
     object.GetTransform().SetParent(nullptr, false);
-    for (engine::GameObject* o : tree) {
-        if (auto owned = scene.Remove(o)) owned->Free();
-    }
+    for (engine::GameObject* o : tree) scene.Discard(o);
 }
 
 // What a spawner placed earlier: its object's children named after the root of one of its

@@ -7,7 +7,12 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Outliving the object ends the link at the object's end; going first, say so.
+    if (_gameObject) _gameObject->ForgetComponent(*this);
+}
+
+Handle<GameObject> Component::GameObjectHandle() const { return Handle<GameObject>(_gameObject); }
 
 void Component::OnAnimatorMove() { ComponentLifecycle::NoteAnimatorMoveUnhandled(); }
 

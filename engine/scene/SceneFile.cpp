@@ -11,10 +11,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/Instantiator.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateInstance.h"
 #include "engine/scene/TemplateInstanceMatch.h"
@@ -282,10 +282,7 @@ private:
 // teardown (they never woke, so no callback runs); template storage just lets them go.
 void Discard(Scene& scene, const std::vector<GameObject*>& created) {
     if (scene.IsPrototype()) {
-        for (GameObject* object : created) {
-            auto owned = scene.Remove(object);
-            if (owned) owned->Free();
-        }
+        for (GameObject* object : created) scene.Discard(object);
         return;
     }
     Runtime& runtime = Runtime::Get();
