@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -139,21 +140,14 @@ bool Renderer::Initialize(std::string& error) {
     return true;
 }
 
-void Renderer::GatherScene(const Scene& scene) {
-    if (scene.IsPrototype()) return;
-    for (const auto& object : scene.Objects()) {
-        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        for (const auto& component : object->Components()) {
-            if (component->IsDestroyed() || !component->Enabled()) continue;
-            Component* c = component.get();
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                AddMesh(*mesh);
-            } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
-                AddParticles(*system);
-            } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (!_light) _light = light;
-            }
-        }
+void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
+    for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        AddMesh(*static_cast<const MeshRenderer*>(c));
+    }
+    for (Component* c : runtime.Live(ComponentKind::PARTICLE_SYSTEM)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        AddParticles(*static_cast<const ParticleSystem*>(c));
     }
 }
 
@@ -190,12 +184,21 @@ void Renderer::AddParticles(const ParticleSystem& system) {
 }
 
 void Renderer::Gather(Runtime& runtime) {
-    _light = nullptr;
     for (Shape& shape : _shapes) shape.instances.clear();
     _particles.clear();
+    _camera = Camera::Main();
+    _light = nullptr;
+    for (Component* light : runtime.Live(ComponentKind::LIGHT)) {
+        if (light) {
+            _light = static_cast<Light*>(light);
+            break;
+        }
+    }
+    // Scene by scene, each in creation order: the order the scenes' objects were always
+    // drawn in (it decides which of two coplanar faces, or overlapping particles, is on top).
     SceneManager& scenes = runtime.Scenes();
-    for (const auto& scene : scenes.Loaded()) GatherScene(*scene);
-    GatherScene(scenes.KeptScene());
+    for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
+    GatherScene(runtime, scenes.KeptScene());
 }
 
 void Renderer::Render(Runtime& runtime, int width, int height) {

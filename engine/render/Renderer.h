@@ -1,13 +1,13 @@
 #pragma once
 // Draws the loaded scenes: every active MeshRenderer, flat-shaded, lit by the first active
-// Light, seen through the first active Camera, over a sky gradient and into distance fog.
+// Light, seen through the main Camera (Camera::Main), all from the Runtime's live lists, over a sky gradient and into distance fog.
 // Owned by the window backend, created once its GL context is current and destroyed before
 // the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
 // steady frame allocates nothing.
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
-// of detail), sky in the pixels the meshes left empty, world-space canvases (WorldCanvasRenderer, when one is
-// set), then billboard particles of every enabled ParticleSystem
+// of detail), sky in the pixels the meshes left empty, world-space canvases
+// (WorldCanvasRenderer, when one is set), then billboard particles of every enabled ParticleSystem
 // (one instanced draw, alpha-blended, depth-tested against the meshes, no depth writes, not
 // sorted: soft sprites of one effect overlap without visible order). The screen-space UI is
 // drawn after all of them, through the overlay.
@@ -92,7 +92,7 @@ private:
     };
 
     void Gather(Runtime& runtime);
-    void GatherScene(const Scene& scene);
+    void GatherScene(const Runtime& runtime, const Scene& scene);
     void AddMesh(const MeshRenderer& mesh);
     void AddParticles(const ParticleSystem& system);
     Shape& ShapeFor(PrimitiveType type, int detail) {
