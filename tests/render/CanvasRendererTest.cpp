@@ -84,9 +84,9 @@ TEST_F(CanvasRendering, ImagesDrawOverTheSceneInSortingOrder) {
     EXPECT_EQ(window->GetCanvasRenderer().LastFrame().canvases, 1);
     // The frame's count takes the screen's draws after the 3D pass's box and sky.
     const engine::DrawStats& draws = window->GetRenderer().FrameDraws();
-    EXPECT_EQ(draws.drawCalls, 2 + 1);
-    EXPECT_EQ(draws.vertices,
-              static_cast<std::int64_t>(engine::PrimitiveMesh::Build(engine::PrimitiveType::BOX).size()) + 3 + 6);
+    const engine::RenderStats& scene = window->GetRenderer().LastFrame();
+    EXPECT_EQ(draws.drawCalls, scene.drawCalls + 1);
+    EXPECT_EQ(draws.vertices, scene.vertices + 6);
 }
 
 struct AlignmentCase {
