@@ -113,7 +113,8 @@ TEST_F(ParticleRender, TheNearerSpriteCoversTheFartherWhateverTheSceneOrder) {
 // limit of the renderer's, so a fire or a confetti burst looks as its template says.
 TEST_F(ParticleRender, DrawsEveryLiveParticleOfTheShippedEffects) {
     engine::EngineTypes::Register();
-    MakeCamera({0, 2, -10}, glm::vec3(0.0f));
+    // Far enough back that every spark stays in view: only what the camera cannot see is left out.
+    MakeCamera({0, 2, -80}, glm::vec3(0.0f));
     std::vector<engine::ParticleSystem*> systems;
     for (const char* name : {"FireParticle", "ConfettiParticle", "CoinsParticle", "PowerUpParticle",
                              "BotSpawnParticle"}) {
