@@ -104,8 +104,9 @@ public:
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
-    std::size_t UpdateListSize() const { return _updateList.size(); }
-    std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
+    // Components in the lists that are not freed yet (the lists drop freed ones in batches).
+    std::size_t UpdateListSize() const;
+    std::size_t LateUpdateListSize() const;
 
 private:
     // Makes and plugs in the subsystems; defined by the layer above the core that knows them.
@@ -157,7 +158,8 @@ private:
     std::vector<std::shared_ptr<Object>> _destroyQueue;
     std::vector<std::shared_ptr<Object>> _destroyBatch;
     std::vector<std::shared_ptr<Object>> _freeList;
-    // Freed components stay allocated until the lists above have dropped their raw pointers.
+    // Freed components stay allocated until the lists above have dropped their raw pointers,
+    // which they do in batches (see ProcessDestroys).
     std::vector<std::shared_ptr<Component>> _freedComponents;
     std::vector<std::shared_ptr<GameObject>> _freedObjects;
 
