@@ -42,11 +42,6 @@ void AddSorted(std::vector<Component*>& list, std::size_t sortedCount) {
     }
 }
 
-// Freed components are dropped from the lists once there are this many, and at least this
-// share (one in COMPACT_SHARE) of all components.
-constexpr std::size_t COMPACT_AT_LEAST = 64;
-constexpr std::size_t COMPACT_SHARE = 8;
-
 void EraseGone(std::vector<Component*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Component* c) { return c->IsDestroyed(); }),
                list.end());
@@ -69,7 +64,6 @@ Runtime::Runtime() {
         list.orders.reserve(256);
     }
     _startQueue.reserve(256);
-    _freedComponents.reserve(COMPACT_AT_LEAST);
     _startingNow.reserve(256);
 }
 
@@ -294,16 +288,6 @@ void Runtime::StartPending() {
     _startingNow.clear();
 }
 
-std::size_t Runtime::UpdateListSize() const {
-    return static_cast<std::size_t>(
-        std::count_if(_updateList.begin(), _updateList.end(), [](const Component* c) { return !c->IsDestroyed(); }));
-}
-
-std::size_t Runtime::LateUpdateListSize() const {
-    return static_cast<std::size_t>(std::count_if(_lateUpdateList.begin(), _lateUpdateList.end(),
-                                                  [](const Component* c) { return !c->IsDestroyed(); }));
-}
-
 void Runtime::RequestDestroy(GameObject& object) {
     if (object.IsDestroyRequested()) return;
     // Mark the whole subtree now: none of it starts or updates again.
@@ -366,10 +350,7 @@ void Runtime::ProcessDestroys() {
         }
     }
     _freeList.clear();
-    // Every walk skips what is waiting for destruction, so the long lists may keep freed
-    // components a while: closing their gaps walks all of them, so it waits until the freed
-    // are a fair share, which keeps it a small constant cost per destruction.
-    if (_freedComponents.size() >= std::max(COMPACT_AT_LEAST, _components.size() / COMPACT_SHARE)) {
+    if (!_freedComponents.empty()) {
         EraseGone(_components);
         EraseGone(_updateList);
         EraseGone(_lateUpdateList);

@@ -104,9 +104,8 @@ public:
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
-    // Components in the lists that are not freed yet (the lists drop freed ones in batches).
-    std::size_t UpdateListSize() const;
-    std::size_t LateUpdateListSize() const;
+    std::size_t UpdateListSize() const { return _updateList.size(); }
+    std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
     // Makes and plugs in the subsystems; defined by the layer above the core that knows them.
@@ -158,8 +157,7 @@ private:
     std::vector<std::shared_ptr<Object>> _destroyQueue;
     std::vector<std::shared_ptr<Object>> _destroyBatch;
     std::vector<std::shared_ptr<Object>> _freeList;
-    // Freed components stay allocated until the lists above have dropped their raw pointers,
-    // which they do in batches (see ProcessDestroys).
+    // Freed components stay allocated until the lists above have dropped their raw pointers.
     std::vector<std::shared_ptr<Component>> _freedComponents;
     std::vector<std::shared_ptr<GameObject>> _freedObjects;
 
