@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/storage/AssetRegistry.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFieldWriter.h"
 #include "engine/storage/Sprite.h"

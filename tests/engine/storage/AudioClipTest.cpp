@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/storage/Resources.h"
 
 namespace {
