@@ -9,7 +9,8 @@ namespace engine {
 
 Component::~Component() = default;
 
-void Component::OnAnimatorMove() { ComponentLifecycle::NoteAnimatorMoveUnhandled(); }
+// Reached only when the type leaves root motion to its animator.
+void Component::OnAnimatorMove() { _animatorMoveLeftToBase = true; }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

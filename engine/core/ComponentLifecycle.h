@@ -15,7 +15,6 @@ public:
     static void LateUpdate(Component& c);
     // True when the component handled the root-motion step (it overrides OnAnimatorMove).
     static bool AnimatorMove(Component& c);
-    static void NoteAnimatorMoveUnhandled() { _animatorMoveUnhandled = true; }
     static void TriggerEnter(Component& c, Collider& other);
     static void TriggerExit(Component& c, Collider& other);
     static void ApplicationPause(Component& c, bool paused);
@@ -30,9 +29,6 @@ public:
     // Read once, when the component joins the frame.
     static void NoteCallbacks(Component& c) { c._callbacks = c.OverriddenCallbacks(); }
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
-
-private:
-    static inline bool _animatorMoveUnhandled = false;
 };
 
 }  // namespace engine

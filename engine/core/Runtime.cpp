@@ -52,9 +52,6 @@ void EraseGone(std::vector<Component*>& list) {
 Runtime::Runtime() {
     JETLINE_ASSERT(g_runtime == nullptr);
     g_runtime = this;
-    Time::Reset();
-    Application::Reset();
-    Input::Reset();
     Random::SetRunSeed(std::nullopt);
     _scenes = std::make_unique<SceneManager>();
     _triggers = std::make_unique<TriggerSystem>();

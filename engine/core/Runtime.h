@@ -13,7 +13,8 @@
 //    9. late update
 //   10. render          when a window backend is present
 //   11. end of frame    destruction callbacks, then freeing; scene loads and their notification
-// Exactly one Runtime exists at a time (Current()); tests make one per test.
+// Exactly one Runtime exists at a time (Current()); tests make one per test. Its context
+// (EngineContext) holds the state the static accessors read, so each Runtime starts clean.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -49,6 +51,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current();
+    EngineContext& Context() { return _context; }
     static Runtime& Get();
 
     // One frame with the given real seconds since the last one (ignored with a fixed step).
@@ -113,6 +116,9 @@ private:
         std::function<void()> hook;
     };
 
+    // First in, last out: everything below may reach the context while it goes.
+    EngineContext _context;
+    EngineContext::Activation _activation{_context};
     Dispatcher _dispatcher;
     RoutineScheduler _routines;
     std::unique_ptr<SceneManager> _scenes;
