@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(jetline::CommandLine::Usage(), stdout);
         return jetline::GameApp::EXIT_OK;
     }
-    return jetline::GameApp::Run(*options);
+    const int code = jetline::GameApp::Run(*options);
+    engine::RunLeakCheckNow();
+    return code;
 }

@@ -197,9 +197,7 @@ void RemoveTree(engine::Scene& scene, engine::GameObject& object) {
     };
     collect(object);
     object.GetTransform().SetParent(nullptr, false);
-    for (engine::GameObject* o : tree) {
-        if (auto owned = scene.Remove(o)) owned->Free();
-    }
+    for (engine::GameObject* o : tree) scene.Discard(o);
 }
 
 // What a spawner placed earlier: its object's children named after the root of one of its

@@ -7,7 +7,12 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Outliving the object ends the link at the object's end; going first, say so.
+    if (_gameObject) _gameObject->ForgetComponent(*this);
+}
+
+Handle<GameObject> Component::GameObjectHandle() const { return Handle<GameObject>(_gameObject); }
 
 // Reached only when the type leaves root motion to its animator.
 void Component::OnAnimatorMove() { _animatorMoveLeftToBase = true; }

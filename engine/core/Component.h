@@ -35,6 +35,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -51,7 +52,12 @@ class Component : public Object {
 public:
     ~Component() override;
 
+    // The object this component is attached to: a plain load, valid while that object exists
+    // (see the ownership rule in GameObject.h). A component kept past its object's end finds
+    // GameObjectHandle() empty.
     GameObject& GetGameObject() const { return *_gameObject; }
+    // Resolves while the object lives, to nothing once the engine has freed it.
+    Handle<GameObject> GameObjectHandle() const;
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }
@@ -110,7 +116,8 @@ private:
 
     void RefreshActiveAndEnabled();
 
-    std::shared_ptr<GameObject> _gameObject;
+    // Not owning: the object owns this component and clears the link when it goes first.
+    GameObject* _gameObject = nullptr;
     std::uint64_t _creationOrder = 0;
     std::uint8_t _callbacks = CALLS_ALL;
     bool _enabled = true;

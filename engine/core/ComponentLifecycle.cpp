@@ -17,8 +17,8 @@ void Call(Component& c, const char* callback, Fn&& fn) {
 }
 }  // namespace
 
-void ComponentLifecycle::Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order) {
-    c._gameObject = std::move(owner);
+void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t order) {
+    c._gameObject = &owner;
     c._creationOrder = order;
     c.RefreshActiveAndEnabled();
 }

@@ -24,7 +24,7 @@ public:
     static bool IsStarted(const Component& c) { return c._started; }
     static bool InStartQueue(const Component& c) { return c._inStartQueue; }
     static void SetInStartQueue(Component& c, bool value) { c._inStartQueue = value; }
-    static void Attach(Component& c, std::shared_ptr<GameObject> owner, std::uint64_t order);
+    static void Attach(Component& c, GameObject& owner, std::uint64_t order);
     static void SetCreationOrder(Component& c, std::uint64_t order) { c._creationOrder = order; }
     // Read once, when the component joins the frame.
     static void NoteCallbacks(Component& c) { c._callbacks = c.OverriddenCallbacks(); }

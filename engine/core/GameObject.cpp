@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
@@ -8,12 +10,20 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
+GameObject::GameObject(Key, std::string name) : _name(std::move(name)), _transform(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Components die here while the object is still whole; those held elsewhere outlive it
+    // and lose the link instead of keeping a dangling one.
+    for (auto& c : _components) {
+        if (c.use_count() > 1) c->_gameObject = nullptr;
+        c.reset();
+    }
+    for (Component* c : _released) c->_gameObject = nullptr;
+}
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
-    auto object = std::make_shared<GameObject>(std::move(name));
+    auto object = std::make_shared<GameObject>(Key{}, std::move(name));
     GameObject* raw = object.get();
     if (!scene) scene = &Runtime::Get().Scenes().ActiveOrDefault();
     scene->Add(std::move(object));
@@ -46,7 +56,7 @@ GameObject* GameObject::Find(std::string_view name) {
 Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     auto* runtime = Runtime::Current();
-    ComponentLifecycle::Attach(*raw, std::static_pointer_cast<GameObject>(shared_from_this()), 0);
+    ComponentLifecycle::Attach(*raw, *this, 0);
     _components.push_back(std::move(component));
     // A component added to an object on its way out goes with it and never wakes.
     if (IsDestroyRequested()) ObjectLifetime::MarkDestroyRequested(*raw);
@@ -95,9 +105,16 @@ void GameObject::RefreshActive(bool parentActive) {
     }
 }
 
-void GameObject::Free() {
-    _components.clear();
-    _transform.DetachAll();
+void GameObject::Free() { _transform.DetachAll(); }
+
+void GameObject::ReleaseComponent(Component& component) {
+    auto it = std::find_if(_components.begin(), _components.end(),
+                           [&](const auto& held) { return held.get() == &component; });
+    if (it == _components.end()) return;
+    _released.push_back(&component);
+    _components.erase(it);  // may end the component, which takes itself off _released
 }
+
+void GameObject::ForgetComponent(Component& component) { std::erase(_released, &component); }
 
 }  // namespace engine

@@ -1,7 +1,15 @@
 #pragma once
 // A named, tagged node of a scene: a transform and the components attached to it.
-// The scene owns its game objects; a game object owns its components. Create objects through
-// GameObject::Create (into the active scene or a given one) or Runtime::Instantiate.
+// Create objects through GameObject::Create (into the active scene or a given one) or
+// Runtime::Instantiate.
+//
+// Ownership, one way down: a scene owns its game objects, a game object owns its components,
+// and nothing points back up strongly. A component reaches its object through a plain pointer
+// (GetGameObject, one load on the per-frame path) that its object keeps valid: when the object
+// ends before a component somebody else still holds, it clears that component's link first.
+// Whether the object is still alive is the handle's answer (Component::GameObjectHandle):
+// empty from the end of the frame the object was destroyed in. A holder outside the tree that
+// must keep reading a destroyed object (a singleton's winner) holds the object itself.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,14 +115,30 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
 
-    // Engine use.
-    void OnParentChanged();
-    void SetScene(Scene* scene) { _scene = scene; }
-    void Free();
-    explicit GameObject(std::string name);
+private:
+    // Lets the object be built in one allocation by Create and nowhere else.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    GameObject(Key, std::string name);
 
 private:
+    friend class Component;
+    friend class Runtime;
+    friend class Scene;
+    friend class Transform;
+
     void RefreshActive(bool parentActive);
+    void OnParentChanged();
+    void SetScene(Scene* scene) { _scene = scene; }
+    // Cuts the hierarchy links of an object leaving its scene for good. Its components stay
+    // until the object itself goes, so a destroyed object kept by a holder still lists them.
+    void Free();
+    // Takes a freed component out of the list; it keeps its link while somebody holds it.
+    void ReleaseComponent(Component& component);
+    void ForgetComponent(Component& component);
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -124,6 +148,7 @@ private:
     Transform _transform;
     Scene* _scene = nullptr;
     std::vector<std::shared_ptr<Component>> _components;
+    std::vector<Component*> _released;  // taken out of the list, still linked here, held elsewhere
     std::shared_ptr<Asset> _sourceTemplate;
 };
 

@@ -310,10 +310,7 @@ void Runtime::ProcessDestroys() {
             FreeObject(*go, true);
         } else if (auto* c = dynamic_cast<Component*>(object.get())) {
             FreeComponent(*c);
-            auto& owner = c->GetGameObject();
-            auto& list = const_cast<std::vector<std::shared_ptr<Component>>&>(owner.Components());
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-                       list.end());
+            c->GetGameObject().ReleaseComponent(*c);
         }
     }
     _freeList.clear();
@@ -326,6 +323,8 @@ void Runtime::ProcessDestroys() {
         EraseGone(_building);
         _freedComponents.clear();
     }
+    // Objects last: a component's own end still finds its object whole.
+    _freedObjects.clear();
 }
 
 void Runtime::FreeComponent(Component& component) {
@@ -336,7 +335,7 @@ void Runtime::FreeComponent(Component& component) {
 }
 
 void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
-    auto keep = std::static_pointer_cast<GameObject>(object.shared_from_this());
+    _freedObjects.push_back(std::static_pointer_cast<GameObject>(object.shared_from_this()));
     for (auto& c : object.Components()) {
         if (!c->IsDestroyed()) FreeComponent(*c);
     }

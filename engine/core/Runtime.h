@@ -144,6 +144,7 @@ private:
     std::vector<std::shared_ptr<Object>> _freeList;
     // Freed components stay allocated until the lists above have dropped their raw pointers.
     std::vector<std::shared_ptr<Component>> _freedComponents;
+    std::vector<std::shared_ptr<GameObject>> _freedObjects;
 
     void CompactHooks();
 

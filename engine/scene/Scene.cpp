@@ -7,7 +7,7 @@
 namespace engine {
 
 Scene::~Scene() {
-    // Break the component -> object links of whatever is left (prototype storage).
+    // Whatever is left (template storage) goes without walking links into objects gone first.
     for (auto& object : _objects) object->Free();
 }
 
@@ -28,6 +28,10 @@ std::shared_ptr<GameObject> Scene::Remove(GameObject* object) {
     auto kept = std::move(*it);
     _objects.erase(it);
     return kept;
+}
+
+void Scene::Discard(GameObject* object) {
+    if (auto owned = Remove(object)) owned->Free();
 }
 
 }  // namespace engine

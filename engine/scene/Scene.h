@@ -28,6 +28,8 @@ public:
     // Engine use.
     void Add(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> Remove(GameObject* object);
+    // Takes an object out for good (a refused file's, a tool's) and cuts its hierarchy links.
+    void Discard(GameObject* object);
     void SetLoaded(bool loaded) { _loaded = loaded; }
 
 private:

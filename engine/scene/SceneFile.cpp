@@ -282,10 +282,7 @@ private:
 // teardown (they never woke, so no callback runs); template storage just lets them go.
 void Discard(Scene& scene, const std::vector<GameObject*>& created) {
     if (scene.IsPrototype()) {
-        for (GameObject* object : created) {
-            auto owned = scene.Remove(object);
-            if (owned) owned->Free();
-        }
+        for (GameObject* object : created) scene.Discard(object);
         return;
     }
     Runtime& runtime = Runtime::Get();

@@ -1,7 +1,7 @@
 #include "game/flow/GameTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/storage/AssetRegistry.h"
 #include "game/flow/ColorSettings.h"
 #include "game/flow/DebugSettings.h"

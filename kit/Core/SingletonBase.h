@@ -18,7 +18,7 @@ template <class T, bool KeepAcrossLoads>
 class SingletonBase : public engine::Component {
 public:
     // The winner, or nullptr before any copy won. Does not test liveness (see above).
-    static T* Instance() { return Stored().get(); }
+    static T* Instance() { return Stored().instance.get(); }
 
     // Completes with the instance once one is present: at once when it already is, else at
     // the first dispatch after a winner's creation (one check per dispatch). It never completes
@@ -40,7 +40,11 @@ protected:
             engine::GameObject::Destroy(&GetGameObject());
             return;
         }
-        Stored() = std::static_pointer_cast<T>(shared_from_this());
+        // The object too: a destroyed winner stays readable, its object with it, until the
+        // next winner takes both places.
+        Winner& winner = Stored();
+        winner.instance = std::static_pointer_cast<T>(shared_from_this());
+        winner.object = std::static_pointer_cast<engine::GameObject>(GetGameObject().shared_from_this());
         if constexpr (KeepAcrossLoads) engine::SceneManager::DontDestroyOnLoad(&GetGameObject());
         SingletonAwake();
     }
@@ -70,14 +74,19 @@ private:
     };
 
     static bool IsPresent() {
-        const auto& stored = Stored();
+        const auto& stored = Stored().instance;
         return stored && !stored->IsDestroyed();
     }
-    static std::shared_ptr<T>& Stored() {
+    // The instance goes before its object, as it would inside the object.
+    struct Winner {
+        std::shared_ptr<engine::GameObject> object;
+        std::shared_ptr<T> instance;
+    };
+    static Winner& Stored() {
         // The object table must outlive the stored instance at exit: make sure it exists first.
         engine::ObjectTable::Get();
-        static std::shared_ptr<T> instance;
-        return instance;
+        static Winner winner;
+        return winner;
     }
 };
 

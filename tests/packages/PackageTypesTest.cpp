@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/SceneFixture.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"

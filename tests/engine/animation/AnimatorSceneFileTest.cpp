@@ -4,7 +4,7 @@
 
 #include "common/SceneFixture.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "common/SceneFixture.h"
 #include "common/TempPath.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/Template.h"

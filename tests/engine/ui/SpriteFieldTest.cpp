@@ -9,7 +9,7 @@
 
 #include "common/SceneFixture.h"
 #include "common/TempPath.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"

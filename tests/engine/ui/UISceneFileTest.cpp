@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/SceneFixture.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"

@@ -130,6 +130,41 @@ TEST_F(SingletonTest, DestroyedSceneSingletonStaysReadableUntilANewOneWins) {
     EXPECT_EQ(waiting.Result(), fresh);
 }
 
+TEST_F(SingletonTest, DestroyedWinnersObjectStaysReadableUntilReplacedThenBothGo) {
+    struct Case {
+        const char* name;
+        bool componentOnly;  // the winner destroyed alone, its object left in play
+    };
+    for (const Case& c : {Case{"with its object", false}, Case{"alone", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* object = Make("Winner");
+        object->GetTransform().SetPosition({1, 2, 3});
+        auto* winner = object->AddComponent<Locator>();
+        std::weak_ptr<engine::Object> watchedWinner = winner->weak_from_this();
+        std::weak_ptr<engine::Object> watchedObject = object->weak_from_this();
+        Frames(1);
+        if (c.componentOnly) {
+            engine::GameObject::Destroy(winner);
+        } else {
+            engine::GameObject::Destroy(object);
+        }
+        Frames(1);
+        ASSERT_EQ(Locator::Instance(), winner);
+        EXPECT_EQ(Locator::Instance()->GetGameObject().Name(), "Winner");
+        EXPECT_EQ(Locator::Instance()->GetTransform().Position().y, 2.0f);
+        EXPECT_EQ(Locator::Instance()->GameObjectHandle().Get() != nullptr, c.componentOnly)
+            << "the handle tells whether the object itself is gone";
+
+        auto* next = Make("Next")->AddComponent<Locator>();
+        ASSERT_EQ(Locator::Instance(), next);
+        EXPECT_TRUE(watchedWinner.expired()) << "the old winner is let go once replaced";
+        EXPECT_EQ(watchedObject.expired(), !c.componentOnly);
+        engine::GameObject::Destroy(&next->GetGameObject());
+        if (c.componentOnly) engine::GameObject::Destroy(object);
+        Frames(1);
+    }
+}
+
 TEST_F(SingletonTest, AwaitInstanceIsCompleteOnReturnWhenTheInstanceExists) {
     auto* service = Make("S")->AddComponent<Service>();
     auto task = Service::AwaitInstance();

@@ -6,7 +6,7 @@
 #include "common/SceneFixture.h"
 #include "common/TempDataDir.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSource.h"

@@ -7,9 +7,9 @@
 
 #include "common/Recorder.h"
 #include "common/SceneFixture.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/EngineTypes.h"
 #include "packages/PackageTypes.h"
 #include "packages/beam/Beam.h"
 

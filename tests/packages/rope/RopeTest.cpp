@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "packages/PackageTypes.h"
 #include "packages/rope/Rope.h"
