@@ -7,8 +7,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "packages/tween/Tweens.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {

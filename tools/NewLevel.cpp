@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameSettings.h"

@@ -13,10 +13,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/Instantiator.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Resources.h"
 #include "game/gameplay/DestructibleObstacle.h"

@@ -5,8 +5,8 @@
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneList.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     auto object = std::make_shared<GameObject>(Key{}, std::move(name));
     GameObject* raw = object.get();
-    if (!scene) scene = &Runtime::Get().Scenes().ActiveOrDefault();
+    if (!scene) scene = &Runtime::Get().ObjectScenes().ActiveOrDefault();
     scene->Add(std::move(object));
     return raw;
 }
@@ -40,17 +40,7 @@ void GameObject::Destroy(Component* component) {
 
 GameObject* GameObject::Find(std::string_view name) {
     auto* runtime = Runtime::Current();
-    if (!runtime) return nullptr;
-    auto search = [&](const Scene& scene) -> GameObject* {
-        for (const auto& o : scene.Objects()) {
-            if (o->Name() == name && o->ActiveInHierarchy() && !o->IsDestroyed()) return o.get();
-        }
-        return nullptr;
-    };
-    for (const auto& scene : runtime->Scenes().Loaded()) {
-        if (auto* found = search(*scene)) return found;
-    }
-    return search(runtime->Scenes().KeptScene());
+    return runtime ? runtime->ObjectScenes().FindActive(name) : nullptr;
 }
 
 Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {

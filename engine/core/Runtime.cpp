@@ -4,17 +4,16 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ComponentLifecycle.h"
+#include "engine/core/ComponentWatcher.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneList.h"
 #include "engine/core/Time.h"
-#include "engine/physics/TriggerSystem.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -53,10 +52,7 @@ Runtime::Runtime() {
     JETLINE_ASSERT(g_runtime == nullptr);
     g_runtime = this;
     Random::SetRunSeed(std::nullopt);
-    _scenes = std::make_unique<SceneManager>();
-    _triggers = std::make_unique<TriggerSystem>();
-    _eventSystem = std::make_unique<EventSystem>();
-    AddPhaseHook(FramePhase::UI_EVENTS, [this] { _eventSystem->Process(); });
+    InstallSystems();
     _components.reserve(1024);
     _updateList.reserve(1024);
     _lateUpdateList.reserve(1024);
@@ -67,12 +63,14 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     // Teardown never throws: every callback below goes through Guard.
-    _scenes->UnloadAll();
+    _sceneList->UnloadAll();
     ProcessDestroys();
     _routines.Clear();
     _dispatcher.Shutdown();
     _hooks.clear();
     g_runtime = nullptr;
+    _watchers.clear();
+    while (!_systems.empty()) _systems.pop_back();
 }
 
 Runtime* Runtime::Current() { return g_runtime; }
@@ -136,7 +134,7 @@ void Runtime::RunFrame(float realElapsed) {
     Input::BeginFrame();
     if (_platform) Guard::Invoke("platform events", [&] { _platform->PollEvents(*this); });
     // 3. triggers
-    _triggers->Detect();
+    RunHooks(FramePhase::TRIGGERS);
     // 4. start, then update, then UI pointer events
     MergePendingUpdates();
     StartPending();
@@ -168,7 +166,7 @@ void Runtime::RunFrame(float realElapsed) {
     // 11. end of frame
     RunHooks(FramePhase::END_OF_FRAME);
     ProcessDestroys();
-    _scenes->ProcessLoads();
+    _sceneList->ProcessLoads();
     ++_framesRun;
 }
 
@@ -188,7 +186,7 @@ void Runtime::OnComponentCreated(Component& component) {
     ComponentLifecycle::SetCreationOrder(component, _nextCreationOrder++);
     ComponentLifecycle::NoteCallbacks(component);
     _pendingUpdates.push_back(&component);
-    _triggers->OnComponentCreated(component);
+    for (ComponentWatcher* watcher : _watchers) watcher->OnComponentCreated(component);
     if (_buildDepth > 0) {
         _building.push_back(&component);
     } else if (component.GetGameObject().ActiveInHierarchy()) {
@@ -329,7 +327,7 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::FreeComponent(Component& component) {
     _routines.StopAll(component);
-    _triggers->OnComponentFreed(component);
+    for (ComponentWatcher* watcher : _watchers) watcher->OnComponentFreed(component);
     ObjectLifetime::MarkDestroyed(component);
     _freedComponents.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));
 }

@@ -15,6 +15,9 @@
 //   11. end of frame    destruction callbacks, then freeing; scene loads and their notification
 // Exactly one Runtime exists at a time (Current()); tests make one per test. Its context
 // (EngineContext) holds the state the static accessors read, so each Runtime starts clean.
+// The core only carries the order out: the subsystems it runs (scenes, trigger volumes, UI
+// events) sit above it and are plugged in by InstallSystems (engine/runtime/RuntimeSystems.cpp)
+// through the phases below, the scene list and the component watchers.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,11 +31,13 @@
 namespace engine {
 
 class Component;
+class ComponentWatcher;
 class EventSystem;
 class FrameStats;
 class GameObject;
 class Object;
 class Platform;
+class SceneList;
 class SceneManager;
 class TriggerSystem;
 class Transform;
@@ -41,7 +46,7 @@ class Transform;
 enum class ComponentKind { RENDERER, CANVAS, COLLIDER, ANIMATOR, PARTICLE_SYSTEM, CAMERA, LIGHT, COUNT };
 
 // Places in the frame where another layer plugs in its own per-frame work.
-enum class FramePhase { UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
+enum class FramePhase { TRIGGERS, UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
 
 class Runtime {
 public:
@@ -66,6 +71,8 @@ public:
     Dispatcher& GetDispatcher() { return _dispatcher; }
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
+    // The same scenes as the core's own objects reach them.
+    SceneList& ObjectScenes() { return *_sceneList; }
     TriggerSystem& Triggers() { return *_triggers; }
     // The UI's pointer events and its list of shown canvases.
     EventSystem& GetEventSystem() { return *_eventSystem; }
@@ -102,6 +109,8 @@ public:
     std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
+    // Makes and plugs in the subsystems; defined by the layer above the core that knows them.
+    void InstallSystems();
     void RunFrame(float realElapsed);
     void RunHooks(FramePhase phase);
     void StartPending();
@@ -121,9 +130,13 @@ private:
     EngineContext::Activation _activation{_context};
     Dispatcher _dispatcher;
     RoutineScheduler _routines;
-    std::unique_ptr<SceneManager> _scenes;
-    std::unique_ptr<TriggerSystem> _triggers;
-    std::unique_ptr<EventSystem> _eventSystem;
+    // The installed subsystems, owned here and dropped last-made first; the pointers below are views.
+    std::vector<std::shared_ptr<void>> _systems;
+    SceneManager* _scenes = nullptr;
+    SceneList* _sceneList = nullptr;
+    TriggerSystem* _triggers = nullptr;
+    EventSystem* _eventSystem = nullptr;
+    std::vector<ComponentWatcher*> _watchers;
     Platform* _platform = nullptr;
     FrameStats* _frameStats = nullptr;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentWatcher.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 
@@ -14,15 +15,15 @@ namespace engine {
 
 class Component;
 
-class TriggerSystem {
+class TriggerSystem final : public ComponentWatcher {
 public:
     TriggerSystem();
     void Detect();
     std::size_t ContactCount() const { return _previous.size(); }
 
     // Engine use.
-    void OnComponentCreated(Component& component);
-    void OnComponentFreed(Component& component);
+    void OnComponentCreated(Component& component) override;
+    void OnComponentFreed(Component& component) override;
 
 private:
     struct Entry {

@@ -11,11 +11,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/FieldEditVisitor.h"
 #include "engine/render/ImGuiRenderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {

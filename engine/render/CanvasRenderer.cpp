@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/OverlayRenderer.h"
-#include "engine/render/TextTexture.h"
 #include "engine/render/UITextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -22,20 +21,24 @@ constexpr float UNSCALED_TOLERANCE = 1e-3f;
 
 void CanvasRenderer::DrawText(OverlayRenderer& overlay, const Text& text, const glm::vec4& screenRect,
                               const glm::vec2& scale, float canvasScale) {
-    // Rasterised at the canvas's scale; a local scale (a pulse) stretches the texture instead,
-    // so a tween never re-renders the line each frame.
+    // Laid out at the canvas's scale; a local scale (a pulse) stretches the glyphs instead,
+    // so a tween never lays the line out again each frame.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.FontSize() * canvasScale)));
     bool rasterised = false;
-    const TextTexture* texture = _textures.ForText(text, pixelSize, false, rasterised);
+    const TextLayout* layout = _textures.ForText(text, pixelSize, rasterised);
     if (rasterised) ++_stats.rasterised;
-    if (!texture) return;
-    glm::vec4 rect = UITextures::TextRect(text, *texture, screenRect, scale, canvasScale);
+    if (!layout) return;
+    glm::vec4 rect = UITextures::TextRect(text, *layout, screenRect, scale, canvasScale);
     const glm::vec2 stretch = scale / canvasScale;
     if (std::abs(stretch.x - 1.0f) < UNSCALED_TOLERANCE && std::abs(stretch.y - 1.0f) < UNSCALED_TOLERANCE) {
         rect.x = std::round(rect.x);
         rect.y = std::round(rect.y);
     }
-    overlay.DrawTexture(texture->Texture(), rect, text.DrawColor());
+    const GLuint atlas = _textures.AtlasTexture();
+    const glm::vec4 color = text.DrawColor();
+    for (const TextLayout::Glyph& glyph : layout->glyphs) {
+        overlay.DrawTexture(atlas, UITextures::GlyphRect(rect, glyph, stretch), glyph.uv, color);
+    }
     ++_stats.texts;
 }
 
@@ -61,17 +64,16 @@ void CanvasRenderer::Render(Runtime& runtime, OverlayRenderer& overlay, int widt
                 const glm::vec4 color = graphic->DrawColor();
                 if (color.a <= 0.0f || rect.z <= 0.0f || rect.w <= 0.0f) continue;
                 const auto* image = dynamic_cast<const Image*>(graphic);
-                const GLuint sprite = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : 0;
-                if (sprite) {
-                    overlay.DrawTexture(sprite, rect, color);
-                } else {
-                    overlay.DrawRect(rect, color);
-                }
+                TextureRegion region = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite())
+                                                                   : TextureRegion{};
+                if (!region.texture) region = _textures.White();
+                overlay.DrawTexture(region.texture, rect, region.uv, color);
                 ++_stats.rects;
             }
         });
     }
     overlay.End();
+    _stats.drawCalls = overlay.DrawCalls();
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // Draws the shown screen-space canvases over the finished 3D frame, lowest sorting order
 // first, each in hierarchy order (later siblings on top): images as flat rectangles or tinted sprites, texts as
-// textures rasterised by stb_truetype. Owned by the window backend next to the overlay it draws through;
+// glyph quads rasterised by stb_truetype, all from the UI atlas, so a whole screen is usually one draw. Owned by the window backend next to the overlay it draws through;
 // needs the GL context for its whole life. World-space canvases are left to the world pass.
 //
-// A steady frame allocates nothing: a text is rasterised again only when its string, its pixel
+// A steady frame allocates nothing: a text is laid out again only when its string, its pixel
 // size (font size x canvas scale) or the screen changes (see UITextures).
 #include <glm/glm.hpp>
 
@@ -19,7 +19,8 @@ struct CanvasRenderStats {
     int canvases = 0;
     int rects = 0;
     int texts = 0;
-    int rasterised = 0;  // texts rendered into their texture this frame
+    int rasterised = 0;  // texts laid out again this frame
+    int drawCalls = 0;
 };
 
 class CanvasRenderer {

@@ -147,6 +147,47 @@ void Font::Rasterise(std::string_view text, std::vector<unsigned char>& coverage
     }
 }
 
+void Font::Layout(std::string_view text, std::vector<GlyphPlace>& places, int& width) const {
+    DecodeUtf8(text, _codepoints);
+    places.clear();
+    const stbtt_fontinfo& info = _face->info;
+    const int steps = _pixelSize < GRID_PIXELS ? SUBPIXELS : 1;
+    float pen = 0.0f;
+    float right = 0.0f;
+    int previous = 0;
+    for (char32_t code : _codepoints) {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
+        if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, pen - std::floor(pen), 0.0f, &x0, &y0, &x1, &y1);
+        right = std::max(right, std::floor(pen) + static_cast<float>(x1));
+        int penX = static_cast<int>(std::floor(pen));
+        int shift = static_cast<int>(std::lround((pen - std::floor(pen)) * static_cast<float>(steps)));
+        if (shift == steps) {
+            ++penX;
+            shift = 0;
+        }
+        places.push_back({glyph, penX, shift * (SUBPIXELS / steps)});
+        pen += _scale * static_cast<float>(advance);
+        previous = glyph;
+    }
+    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(pen, right)));
+}
+
+void Font::RasteriseGlyph(int glyph, int shift, std::vector<unsigned char>& coverage, GlyphBox& box) const {
+    const stbtt_fontinfo& info = _face->info;
+    const float subpixel = static_cast<float>(shift) / static_cast<float>(SUBPIXELS);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, subpixel, 0.0f, &x0, &y0, &x1, &y1);
+    box = {x0, _ascent + y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    coverage.assign(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
+    if (box.width == 0 || box.height == 0) return;
+    stbtt_MakeGlyphBitmapSubpixel(&info, coverage.data(), box.width, box.height, box.width, _scale, _scale, subpixel,
+                                  0.0f, glyph);
+}
+
 std::string Font::FindBundled(const std::string& fileName) {
     namespace fs = std::filesystem;
     const fs::path programFolder = AssetRoot::ExecutableFolder();

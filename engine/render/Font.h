@@ -29,6 +29,28 @@ public:
     // 0..255, into `coverage` as `width` x LineHeight() bytes, top row first. Empty text: width 0.
     void Rasterise(std::string_view text, std::vector<unsigned char>& coverage, int& width) const;
 
+    // One glyph of a laid-out line: its index in the font, the whole pixel its pen stands on
+    // and the pen's remaining fraction in 1/SUBPIXELS steps (always 0 at GRID_PIXELS and up).
+    struct GlyphPlace {
+        int glyph;
+        int penX;
+        int shift;
+    };
+    // A glyph's inked box, in pixels from its pen (x) and from the line's top (y, down).
+    struct GlyphBox {
+        int left, top, width, height;
+    };
+    // Lays out `text` as Rasterise does: the same `width`, each glyph where Rasterise puts it
+    // to within half a subpixel step. Reuses `places`' storage.
+    void Layout(std::string_view text, std::vector<GlyphPlace>& places, int& width) const;
+    // One glyph's coverage, `box.width` x `box.height` bytes, top row first (none for a space).
+    void RasteriseGlyph(int glyph, int shift, std::vector<unsigned char>& coverage, GlyphBox& box) const;
+
+    static constexpr int SUBPIXELS = 4;
+    // From this pixel size up, pens snap to whole pixels: half a pixel does not show there, and
+    // a big glyph kept in four shifts would fill an atlas.
+    static constexpr int GRID_PIXELS = 48;
+
     static constexpr const char* DEFAULT_FONT_FILE = "DejaVuSans.ttf";
     static constexpr const char* FOLDER = "fonts";
 

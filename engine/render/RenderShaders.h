@@ -118,33 +118,36 @@ void main() {
 }
 )";
 
-// Screen-space textured quads in pixels from the bottom-left (the UI and the readout); flat
-// rectangles sample a white texel.
+// Screen-space textured quads in pixels from the bottom-left (the UI and the readout), tinted
+// per vertex; flat rectangles sample a white texel. Texture coordinates are highp: in a 2048
+// atlas, mediump would miss the texel.
 inline constexpr const char* OVERLAY_VERTEX = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-uniform vec4 uRect;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
+out highp vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec2 pixel = uRect.xy + aCorner * uRect.zw;
-    vUv = vec2(aCorner.x, 1.0 - aCorner.y);
-    gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 inline constexpr const char* OVERLAY_FRAGMENT = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
-uniform vec4 uTint;
-in vec2 vUv;
+in highp vec2 vUv;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * uTint;
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
-// World-space UI: quads already placed in the world on the CPU, textured (a text's line, a
-// sprite, or a white texel for flat images) and tinted, fogged like the meshes so a gate's
+// World-space UI: quads already placed in the world on the CPU, textured from the UI atlas (a
+// glyph, a sprite, or its white block for flat images) and tinted, fogged like the meshes so a gate's
 // banner far down the track fades into the haze with its gate. The cutoff drops texels too
 // faint to count: nearly nothing in the colour pass, half opacity in the depth pass.
 inline constexpr const char* WORLD_UI_VERTEX = R"(#version 300 es
@@ -154,7 +157,7 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;
-out vec2 vUv;
+out highp vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
@@ -170,7 +173,7 @@ precision mediump float;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform float uAlphaCutoff;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 in float vFog;
 out vec4 fragColor;

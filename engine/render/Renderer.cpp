@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +15,6 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/WorldCanvasRenderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -34,17 +34,23 @@ enum AttributeLocation : GLuint {
 };
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
+
+// What each ring buffer holds from start: a long level's shapes of one kind, its effects.
+constexpr std::size_t RING_INSTANCES = 1024;
+constexpr std::size_t RING_PARTICLES = 4096;
 }  // namespace
 
 Renderer::~Renderer() {
     for (Shape& shape : _shapes) {
-        if (shape.vao) glDeleteVertexArrays(1, &shape.vao);
+        for (GLuint vao : shape.vaos) {
+            if (vao) glDeleteVertexArrays(1, &vao);
+        }
         if (shape.vertexBuffer) glDeleteBuffers(1, &shape.vertexBuffer);
-        if (shape.instanceBuffer) glDeleteBuffers(1, &shape.instanceBuffer);
     }
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
-    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
-    if (_particleBuffer) glDeleteBuffers(1, &_particleBuffer);
+    for (GLuint vao : _particleVaos) {
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
 }
 
 bool Renderer::Initialize(std::string& error) {
@@ -62,32 +68,35 @@ bool Renderer::Initialize(std::string& error) {
         const std::vector<MeshVertex> vertices = PrimitiveMesh::Build(static_cast<PrimitiveType>(i));
         shape.vertexCount = static_cast<GLsizei>(vertices.size());
         shape.instances.reserve(64);
-        glGenVertexArrays(1, &shape.vao);
         glGenBuffers(1, &shape.vertexBuffer);
-        glGenBuffers(1, &shape.instanceBuffer);
-        glBindVertexArray(shape.vao);
-
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(POSITION);
-        glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(NORMAL);
-        glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        shape.ring.Initialize(RING_INSTANCES * sizeof(Instance));
+        for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
+            glGenVertexArrays(1, &shape.vaos[slot]);
+            glBindVertexArray(shape.vaos[slot]);
+            glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
+            glEnableVertexAttribArray(POSITION);
+            glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  Offset(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(NORMAL);
+            glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
 
-        glBindBuffer(GL_ARRAY_BUFFER, shape.instanceBuffer);
-        auto perInstance = [](GLuint location, GLint components, std::size_t offset) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offset));
-            glVertexAttribDivisor(location, 1);
-        };
-        for (GLuint column = 0; column < 4; ++column) {
-            perInstance(MODEL + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+            glBindBuffer(GL_ARRAY_BUFFER, shape.ring.Buffer(slot));
+            auto perInstance = [](GLuint location, GLint components, std::size_t offset) {
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offset));
+                glVertexAttribDivisor(location, 1);
+            };
+            for (GLuint column = 0; column < 4; ++column) {
+                perInstance(MODEL + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+            }
+            perInstance(NORMAL_MATRIX + 0, 3, offsetof(Instance, normal0));
+            perInstance(NORMAL_MATRIX + 1, 3, offsetof(Instance, normal1));
+            perInstance(NORMAL_MATRIX + 2, 3, offsetof(Instance, normal2));
+            perInstance(COLOR, 4, offsetof(Instance, color));
         }
-        perInstance(NORMAL_MATRIX + 0, 3, offsetof(Instance, normal0));
-        perInstance(NORMAL_MATRIX + 1, 3, offsetof(Instance, normal1));
-        perInstance(NORMAL_MATRIX + 2, 3, offsetof(Instance, normal2));
-        perInstance(COLOR, 4, offsetof(Instance, color));
     }
     glBindVertexArray(0);
     glGenVertexArrays(1, &_skyVao);
@@ -97,16 +106,19 @@ bool Renderer::Initialize(std::string& error) {
                          _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
                          _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
     _particles.reserve(1024);
-    glGenVertexArrays(1, &_particleVao);
-    glGenBuffers(1, &_particleBuffer);
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, centerSize)));
-    glVertexAttribDivisor(0, 1);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
-    glVertexAttribDivisor(1, 1);
+    _particleRing.Initialize(RING_PARTICLES * sizeof(ParticleInstance));
+    for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
+        glGenVertexArrays(1, &_particleVaos[slot]);
+        glBindVertexArray(_particleVaos[slot]);
+        glBindBuffer(GL_ARRAY_BUFFER, _particleRing.Buffer(slot));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              Offset(offsetof(ParticleInstance, centerSize)));
+        glVertexAttribDivisor(0, 1);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
+        glVertexAttribDivisor(1, 1);
+    }
     glBindVertexArray(0);
     return true;
 }
@@ -150,6 +162,7 @@ void Renderer::Gather(Runtime& runtime) {
 
 void Renderer::Render(Runtime& runtime, int width, int height) {
     _stats = {};
+    _slot = (_slot + 1) % InstanceRing::SLOTS;
     if (_worldCanvases) _worldCanvases->ResetStats();
     if (width <= 0 || height <= 0) return;
     Gather(runtime);
@@ -206,13 +219,9 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
     glUniform2f(_particleUniforms.fog, _camera->FogStart(), fogScale);
 
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBindVertexArray(_particleVaos[_slot]);
     const std::size_t count = _particles.size();
-    if (count > _particleCapacity) _particleCapacity = std::max<std::size_t>(count, _particleCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleCapacity * sizeof(ParticleInstance)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), _particles.data());
+    _particleRing.Write(_slot, _particles.data(), count * sizeof(ParticleInstance));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -249,17 +258,9 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
 
     for (Shape& shape : _shapes) {
         if (shape.instances.empty()) continue;
-        glBindVertexArray(shape.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, shape.instanceBuffer);
+        glBindVertexArray(shape.vaos[_slot]);
         const std::size_t count = shape.instances.size();
-        if (count > shape.instanceCapacity) {
-            shape.instanceCapacity = std::max<std::size_t>(count, shape.instanceCapacity * 2);
-        }
-        // Orphan, then fill: the driver hands out fresh storage instead of waiting for the
-        // GPU to finish reading last frame's instances.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shape.instanceCapacity * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), shape.instances.data());
+        shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));
         glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
         ++_stats.drawCalls;

@@ -21,6 +21,7 @@
 
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/InstanceRing.h"
 
 namespace engine {
 
@@ -64,11 +65,10 @@ private:
         glm::vec4 color;
     };
     struct Shape {
-        GLuint vao = 0;
+        std::array<GLuint, InstanceRing::SLOTS> vaos{};  // one per ring slot, set up once
         GLuint vertexBuffer = 0;
-        GLuint instanceBuffer = 0;
         GLsizei vertexCount = 0;
-        std::size_t instanceCapacity = 0;
+        InstanceRing ring;
         std::vector<Instance> instances;
     };
 
@@ -88,10 +88,10 @@ private:
     ShaderProgram _skyProgram;
     GLuint _skyVao = 0;
     ShaderProgram _particleProgram;
-    GLuint _particleVao = 0;
-    GLuint _particleBuffer = 0;
-    std::size_t _particleCapacity = 0;
+    std::array<GLuint, InstanceRing::SLOTS> _particleVaos{};
+    InstanceRing _particleRing;
     std::vector<ParticleInstance> _particles;
+    std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
     } _particleUniforms{};

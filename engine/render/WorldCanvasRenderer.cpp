@@ -8,9 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderShaders.h"
-#include "engine/render/TextTexture.h"
 #include "engine/render/UITextures.h"
-#include "engine/render/WhiteTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -37,9 +35,7 @@ WorldCanvasRenderer::WorldCanvasRenderer(UITextures& textures) : _textures(textu
 }
 
 WorldCanvasRenderer::~WorldCanvasRenderer() {
-    if (_buffer) glDeleteBuffers(1, &_buffer);
     if (_vao) glDeleteVertexArrays(1, &_vao);
-    if (_white) glDeleteTextures(1, &_white);
 }
 
 bool WorldCanvasRenderer::Initialize(std::string& error) {
@@ -47,9 +43,8 @@ bool WorldCanvasRenderer::Initialize(std::string& error) {
     _uniforms = {_program.Uniform("uViewProjection"), _program.Uniform("uCameraPosition"), _program.Uniform("uFog"),
                  _program.Uniform("uFogColor"),       _program.Uniform("uTexture"),        _program.Uniform("uAlphaCutoff")};
     glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_buffer);
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    _stream.Initialize(STREAM_VERTICES * sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -57,8 +52,6 @@ bool WorldCanvasRenderer::Initialize(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
     glBindVertexArray(0);
-
-    _white = MakeWhiteTexture();
     return true;
 }
 
@@ -85,7 +78,7 @@ void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPositi
     });
 }
 
-void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect, GLuint texture,
+void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect, const TextureRegion& region,
                                   const glm::vec4& color) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
     auto at = [&](float x, float y) { return glm::vec3(model * glm::vec4(x, y, 0.0f, 1.0f)); };
@@ -93,12 +86,14 @@ void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect,
     const glm::vec3 tl = at(rect.x, rect.y + rect.w), tr = at(rect.x + rect.z, rect.y + rect.w);
     // Texture rows run top to bottom, the canvas's y runs up.
     const auto first = static_cast<GLint>(_vertices.size());
-    _vertices.push_back({bl, {0, 1}, color});
-    _vertices.push_back({br, {1, 1}, color});
-    _vertices.push_back({tr, {1, 0}, color});
-    _vertices.push_back({bl, {0, 1}, color});
-    _vertices.push_back({tr, {1, 0}, color});
-    _vertices.push_back({tl, {0, 0}, color});
+    const glm::vec4& uv = region.uv;
+    _vertices.push_back({bl, {uv.x, uv.w}, color});
+    _vertices.push_back({br, {uv.z, uv.w}, color});
+    _vertices.push_back({tr, {uv.z, uv.y}, color});
+    _vertices.push_back({bl, {uv.x, uv.w}, color});
+    _vertices.push_back({tr, {uv.z, uv.y}, color});
+    _vertices.push_back({tl, {uv.x, uv.y}, color});
+    const GLuint texture = region.texture;
     if (!_batches.empty() && _batches.back().texture == texture && _batches.size() != _onTopBatch) {
         _batches.back().count += 6;
     } else {
@@ -112,11 +107,18 @@ void WorldCanvasRenderer::AddText(const Text& text, const glm::mat4& model, cons
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(text.FontSize() * TEXT_OVERSAMPLING)), 1, MAX_TEXT_PIXELS);
     bool rasterised = false;
-    const TextTexture* texture = _textures.ForText(text, pixelSize, true, rasterised);
+    const TextLayout* layout = _textures.ForText(text, pixelSize, rasterised);
     if (rasterised) ++_stats.rasterised;
-    if (!texture) return;
+    if (!layout) return;
     const float rasterScale = static_cast<float>(pixelSize) / static_cast<float>(text.FontSize());
-    AddQuad(model, UITextures::TextRect(text, *texture, rect, scale, rasterScale), texture->Texture(), text.DrawColor());
+    const glm::vec4 line = UITextures::TextRect(text, *layout, rect, scale, rasterScale);
+    const glm::vec2 unitsPerPixel = scale / rasterScale;
+    TextureRegion region{_textures.AtlasTexture(), {}};
+    const glm::vec4 color = text.DrawColor();
+    for (const TextLayout::Glyph& glyph : layout->glyphs) {
+        region.uv = glyph.uv;
+        AddQuad(model, UITextures::GlyphRect(line, glyph, unitsPerPixel), region, color);
+    }
     ++_stats.texts;
 }
 
@@ -132,20 +134,17 @@ void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
                 continue;
             }
             const auto* image = dynamic_cast<const Image*>(graphic);
-            const GLuint sprite = image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : 0;
-            AddQuad(model, rect, sprite ? sprite : _white, graphic->DrawColor());
+            TextureRegion region =
+                image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : TextureRegion{};
+            if (!region.texture) region = _textures.White();
+            AddQuad(model, rect, region, graphic->DrawColor());
         }
     });
 }
 
 void WorldCanvasRenderer::Upload() {
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    const std::size_t count = _vertices.size();
-    if (count > _capacity) _capacity = std::max<std::size_t>(count, _capacity * 2);
-    // Orphan, then fill: fresh storage instead of waiting for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), _vertices.data());
+    _base = static_cast<GLint>(_stream.Write(_vertices.data(), _vertices.size() * sizeof(Vertex), sizeof(Vertex)));
 }
 
 void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDepth) {
@@ -157,7 +156,7 @@ void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDe
     glDepthMask(GL_FALSE);
     for (std::size_t i = first; i < last; ++i) {
         glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
-        glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
+        glDrawArrays(GL_TRIANGLES, _base + _batches[i].first, _batches[i].count);
         ++_stats.drawCalls;
     }
     if (writeDepth) {
@@ -167,7 +166,7 @@ void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDe
         glDepthMask(GL_TRUE);
         for (std::size_t i = first; i < last; ++i) {
             glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
-            glDrawArrays(GL_TRIANGLES, _batches[i].first, _batches[i].count);
+            glDrawArrays(GL_TRIANGLES, _base + _batches[i].first, _batches[i].count);
             ++_stats.drawCalls;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -14,10 +14,11 @@
 // draw on top are laid out in the same pass but drawn only by RenderOnTop, after the particles,
 // with no depth test (far to near among themselves), so nothing in the world hides them.
 //
-// Batching: every quad of the frame goes into one vertex buffer, uploaded once; consecutive
-// quads with the same texture (flat images share a white texel) are one draw. A text is
-// rasterised at its font size x TEXT_OVERSAMPLING pixels (capped), again only when its string
-// or size changes, with mipmaps so a far label does not shimmer. A steady frame allocates
+// Batching: every quad of the frame streams into one vertex buffer, written once; glyphs,
+// sprites and flat images all come from the UI atlas, so consecutive quads share its texture and
+// the canvases are one colour draw and one depth draw (plus one for those on top). A text is laid
+// out at its font size x TEXT_OVERSAMPLING pixels (capped), again only when its string or size
+// changes; the atlas's mipmaps keep a far label from shimmering. A steady frame allocates
 // nothing: the lists keep their storage and grow only when more canvases show than before.
 #include <cstddef>
 #include <string>
@@ -27,6 +28,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 
 namespace engine {
 
@@ -35,6 +37,7 @@ class Canvas;
 class Runtime;
 class Text;
 class UITextures;
+struct TextureRegion;
 
 struct WorldCanvasStats {
     int canvases = 0;    // drawn (shown, facing the camera), on top or not
@@ -42,7 +45,7 @@ struct WorldCanvasStats {
     int culled = 0;      // shown but seen from behind
     int quads = 0;
     int texts = 0;
-    int rasterised = 0;  // texts rendered into their texture this frame
+    int rasterised = 0;  // texts laid out again this frame
     int drawCalls = 0;   // colour and depth draws together
 };
 
@@ -67,6 +70,8 @@ public:
     // high, crisp from a few metres away.
     static constexpr float TEXT_OVERSAMPLING = 2.0f;
     static constexpr int MAX_TEXT_PIXELS = 256;
+    // Vertices the stream holds from start: a few frames of a level's banners and labels.
+    static constexpr std::size_t STREAM_VERTICES = 6 * 4096;
 
 private:
     struct Vertex {
@@ -90,7 +95,7 @@ private:
     void AddCanvas(const Canvas& canvas);
     void AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect, const glm::vec2& scale);
     // `rect` is x, y, width, height in the canvas plane (y up).
-    void AddQuad(const glm::mat4& model, const glm::vec4& rect, GLuint texture, const glm::vec4& color);
+    void AddQuad(const glm::mat4& model, const glm::vec4& rect, const TextureRegion& region, const glm::vec4& color);
     void Upload();
     void UseProgram(const Camera& camera, const glm::mat4& viewProjection);
     // The batches in [first, last): colour blended in order, then, when asked, their depth.
@@ -102,9 +107,8 @@ private:
         GLint viewProjection, cameraPosition, fog, fogColor, texture, alphaCutoff;
     } _uniforms{};
     GLuint _vao = 0;
-    GLuint _buffer = 0;
-    GLuint _white = 0;
-    std::size_t _capacity = 0;  // vertices the GPU buffer holds
+    StreamBuffer _stream;
+    GLint _base = 0;  // where this frame's vertices start in the stream
     std::vector<Shown> _shown;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneSource.h"
 
 namespace engine {
@@ -92,6 +92,19 @@ Scene& SceneManager::CreateScene(std::string name) {
 }
 
 Scene& SceneManager::ActiveOrDefault() { return _active ? *_active : CreateScene("Untitled"); }
+
+GameObject* SceneManager::FindActive(std::string_view name) const {
+    auto search = [&](const Scene& scene) -> GameObject* {
+        for (const auto& o : scene.Objects()) {
+            if (o->Name() == name && o->ActiveInHierarchy() && !o->IsDestroyed()) return o.get();
+        }
+        return nullptr;
+    };
+    for (const auto& scene : _scenes) {
+        if (auto* found = search(*scene)) return found;
+    }
+    return search(*_kept);
+}
 
 bool SceneManager::Request(std::string_view name, LoadSceneMode mode, std::shared_ptr<TaskSource<Scene*>> done) {
     if (!_source || _source->BuildIndex(name) < 0) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SceneList.h"
 #include "engine/core/Task.h"
 
 namespace engine {
@@ -23,12 +24,12 @@ class SceneSource;
 
 enum class LoadSceneMode { SINGLE, ADDITIVE };
 
-class SceneManager {
+class SceneManager final : public SceneList {
 public:
     using LoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
 
     SceneManager();
-    ~SceneManager();
+    ~SceneManager() override;
 
     // Static facade on the running engine.
     // Queues a load for the end of the frame; false (one error line) for a name not in the list.
@@ -55,13 +56,14 @@ public:
     Scene& KeptScene() { return *_kept; }
     // A scene made directly (tests, the headless default); becomes active if none is.
     Scene& CreateScene(std::string name);
-    Scene& ActiveOrDefault();
+    Scene& ActiveOrDefault() override;
+    GameObject* FindActive(std::string_view name) const override;
     bool Request(std::string_view name, LoadSceneMode mode, std::shared_ptr<TaskSource<Scene*>> done);
     bool HasPendingLoads() const { return !_requests.empty(); }
     // Step 11: carries out the queued loads.
-    void ProcessLoads();
+    void ProcessLoads() override;
     // Tears down every scene, the kept one included (shutdown).
-    void UnloadAll();
+    void UnloadAll() override;
 
 private:
     struct LoadRequest {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Asset.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

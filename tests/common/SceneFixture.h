@@ -12,9 +12,9 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace testing_support {

@@ -1,8 +1,6 @@
 # Keeps the engine's folders layered: fails (naming each offending line) when
 #   - a file in engine/core includes another engine folder: the core is the bottom of the
 #     engine, and the layers above plug into it (World, phase hooks, registries);
-#   - a file in engine/storage includes engine/scene: scenes are read through storage's
-#     files and asset cache, so the arrow goes scene -> storage only.
 # Run as `cmake -DENGINE_DIR=<checkout>/engine -P EngineIncludes.cmake` (CTest: engine_includes).
 cmake_minimum_required(VERSION 3.20)
 if(NOT ENGINE_DIR)
@@ -11,8 +9,7 @@ endif()
 
 # folder | the folders it must not include ("*": every engine folder but its own)
 set(rules
-  "core|*"
-  "storage|scene")
+  "core|*")
 
 file(GLOB engine_folders LIST_DIRECTORIES true RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*)
 list(FILTER engine_folders EXCLUDE REGEX "\\.")

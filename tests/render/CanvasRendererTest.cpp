@@ -142,3 +142,26 @@ TEST_F(CanvasRendering, TextIsRasterisedOnlyWhenItChanges) {
     EXPECT_EQ(rasterisedOver(2), 1) << "a new size is a new rendering";
     EXPECT_EQ(ui.LastFrame().texts, 1);
 }
+
+// Flat images and texts of two sizes, interleaved, all come from the UI atlas: one draw.
+TEST_F(CanvasRendering, AScreenOfImagesAndTextsIsOneDraw) {
+    engine::Canvas* back = MakeCanvas("Back", 0);
+    engine::Canvas* front = MakeCanvas("Front", 1);
+    MakeImage("Panel", back, {0, 0}, {1080, 900}, BLUE);
+    for (int i = 0; i < 3; ++i) {
+        auto* label = MakeBox("Label", i == 1 ? front : back, {0, 300.0f * static_cast<float>(i)}, {1080, 300})
+                          ->AddComponent<engine::Text>();
+        label->SetText(i == 1 ? "Level 3" : "120");
+        label->SetFontSize(i == 1 ? 200 : 120);
+        label->SetColor(YELLOW);
+        MakeImage("Badge", i == 1 ? front : back, {900, 300.0f * static_cast<float>(i)}, {100, 100}, RED);
+    }
+    const auto frame = Capture();
+    const engine::CanvasRenderStats& stats = window->GetCanvasRenderer().LastFrame();
+    EXPECT_EQ(stats.texts, 3);
+    EXPECT_EQ(stats.rects, 4);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_TRUE(Near(frame.At(95, 5), Bytes(RED))) << "the first badge";
+    const glm::ivec4 ink = Extent(frame, {0, 30, 85, 59}, Bytes(YELLOW));
+    EXPECT_LE(ink.x, ink.z) << "the front canvas's text, drawn in the same batch";
+}

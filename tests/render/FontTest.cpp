@@ -68,6 +68,53 @@ TEST(Font, DamagedUtf8ShowsTheReplacementMark) {
     EXPECT_LT(accented.width, mark.width);
 }
 
+// Glyph by glyph (as the UI atlas draws text) a line must come out as the whole line does:
+// the same width, and each glyph's ink where Rasterise puts it, to within the subpixel step
+// below GRID_PIXELS and half a pixel from there up.
+TEST(Font, GlyphByGlyphTheLineMatchesTheWholeLine) {
+    for (const int pixels : {14, 20, 33, Font::GRID_PIXELS, 96}) {
+        auto font = Shipped(pixels);
+        ASSERT_TRUE(font);
+        const std::string_view text = "Jetline: AV Wo 1234 fi";
+        const Line whole = Rasterised(*font, text);
+        std::vector<Font::GlyphPlace> places;
+        int width = -1;
+        font->Layout(text, places, width);
+        ASSERT_EQ(width, whole.width) << pixels;
+        ASSERT_EQ(places.size(), text.size());
+        const int height = font->LineHeight();
+        std::vector<int> pieced(whole.coverage.size(), 0);
+        std::vector<unsigned char> glyph;
+        for (const Font::GlyphPlace& place : places) {
+            EXPECT_TRUE(place.shift >= 0 && place.shift < Font::SUBPIXELS);
+            if (pixels >= Font::GRID_PIXELS) {
+                EXPECT_EQ(place.shift, 0);
+            }
+            Font::GlyphBox box{};
+            font->RasteriseGlyph(place.glyph, place.shift, glyph, box);
+            ASSERT_EQ(glyph.size(), static_cast<std::size_t>(box.width * box.height));
+            for (int y = 0; y < box.height; ++y) {
+                for (int x = 0; x < box.width; ++x) {
+                    const int row = box.top + y, column = place.penX + box.left + x;
+                    if (row < 0 || row >= height || column < 0 || column >= width) continue;
+                    int& out = pieced[static_cast<std::size_t>(row * width + column)];
+                    out = std::max<int>(out, glyph[static_cast<std::size_t>(y * box.width + x)]);
+                }
+            }
+        }
+        long ink = 0, difference = 0;
+        for (std::size_t i = 0; i < pieced.size(); ++i) {
+            ink += whole.coverage[i];
+            difference += std::abs(pieced[i] - whole.coverage[i]);
+        }
+        ASSERT_GT(ink, 0);
+        // A quarter-pixel shift moves about an eighth of the ink at worst, half a pixel a quarter.
+        EXPECT_LT(static_cast<double>(difference) / static_cast<double>(ink),
+                  pixels < Font::GRID_PIXELS ? 0.15 : 0.3)
+            << pixels << " px";
+    }
+}
+
 TEST(Font, FilesThatAreNoFontFailInOneLine) {
     const auto dir = testing_support::ProcessTempPath("fonts");
     std::filesystem::create_directories(dir);

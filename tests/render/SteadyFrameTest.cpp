@@ -147,7 +147,8 @@ TEST_F(SteadyFrame, DrawingManyWorldCanvasesAllocatesNothing) {
     EXPECT_EQ(world.canvases, 50);
     EXPECT_EQ(world.texts, 50);
     EXPECT_EQ(world.rasterised, 0);
-    EXPECT_EQ(world.quads, 125);
+    EXPECT_EQ(world.quads, 50 + 25 + 50 * 2) << "plates, pictures, and a quad per digit";
+    EXPECT_EQ(world.drawCalls, 2) << "all of it over the UI atlas: colour, then depth";
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -140,6 +140,24 @@ TEST_F(WorldCanvasRendering, TextIsRasterisedOnlyWhenItsDigitsChange) {
     EXPECT_EQ(World().LastFrame().texts, 1);
 }
 
+// Banners with a flat panel and a label each share the UI atlas: one colour draw and one
+// depth draw for all of them, however many there are.
+TEST_F(WorldCanvasRendering, BannersAreOneColourAndOneDepthDraw) {
+    for (int i = 0; i < 4; ++i) {
+        engine::Canvas* canvas = MakeWorldCanvas({-1.5f + static_cast<float>(i), 0.0f, static_cast<float>(i)});
+        MakeArea("Panel", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
+        auto* text = MakeArea("Label", canvas, {0, 0}, {1, 1})->AddComponent<engine::Text>();
+        text->SetText(i % 2 ? "x2" : "+10");
+        text->SetFontSize(40 + 10 * i);
+        text->SetColor(YELLOW);
+    }
+    const Frame frame = Capture();
+    EXPECT_EQ(World().LastFrame().canvases, 4);
+    EXPECT_EQ(World().LastFrame().texts, 4);
+    EXPECT_EQ(World().LastFrame().drawCalls, 2);
+    EXPECT_LE(Extent(frame, Bytes(YELLOW)).x, Extent(frame, Bytes(YELLOW)).z) << "the labels show";
+}
+
 // An opaque banner hides a spark behind it and lies under one in front of it: the banner's
 // solid texels write depth after they are drawn, before the particles.
 TEST_F(WorldCanvasRendering, ParticlesPassBehindAnOpaqueBannerAndInFrontOfIt) {

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"

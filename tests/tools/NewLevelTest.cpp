@@ -11,7 +11,7 @@
 
 #include "common/TempPath.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Resources.h"

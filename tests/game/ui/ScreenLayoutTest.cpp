@@ -15,8 +15,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Font.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

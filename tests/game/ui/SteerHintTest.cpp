@@ -3,7 +3,7 @@
 // the level; a reload of the scene shows it again.
 #include <gtest/gtest.h>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,0 +1,27 @@
+// The subsystems every Runtime runs, plugged into the core's frame loop from here, the one layer
+// that knows them all: the core carries the frame's order out without including any of them.
+#include "engine/core/Runtime.h"
+#include "engine/physics/TriggerSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+void Runtime::InstallSystems() {
+    auto scenes = std::make_shared<SceneManager>();
+    auto triggers = std::make_shared<TriggerSystem>();
+    auto events = std::make_shared<EventSystem>();
+    _scenes = scenes.get();
+    _sceneList = scenes.get();
+    _triggers = triggers.get();
+    _eventSystem = events.get();
+    _watchers.push_back(triggers.get());
+    // Step 3, and step 4's UI pointer events (ahead of any other layer's hook in that phase).
+    AddPhaseHook(FramePhase::TRIGGERS, [system = triggers.get()] { system->Detect(); });
+    AddPhaseHook(FramePhase::UI_EVENTS, [system = events.get()] { system->Process(); });
+    _systems.push_back(std::move(scenes));
+    _systems.push_back(std::move(triggers));
+    _systems.push_back(std::move(events));
+}
+
+}  // namespace engine
