@@ -8,8 +8,9 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectTable.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/SceneFile.h"
@@ -26,6 +27,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string DefaultRoot() {
+    // The host's asset folder, where one runs the engine; else the one found beside the program.
+    if (Host* host = Host::Current()) {
+        std::string root = host->AssetRoot();
+        if (!root.empty()) return root;
+    }
     std::string found = AssetRoot::Find(AssetRoot::ExecutableFolder());
     std::error_code ec;
     if (found.empty()) found = AssetRoot::Find(std::filesystem::current_path(ec));
@@ -34,18 +40,15 @@ std::string DefaultRoot() {
 }
 
 struct Cache {
-    // Until a host hands its own, the assets found beside the program.
     std::string root = DefaultRoot();
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> byReference;
     std::map<const Asset*, std::string> referenceOf;
+    // Templates being read now: one holding an instance of itself would expand for ever.
+    std::set<std::string, std::less<>> loading;
 };
 
-Cache& TheCache() {
-    // The object table must outlive the cached assets at exit: make sure it exists first.
-    ObjectTable::Get();
-    static Cache cache;
-    return cache;
-}
+// Each engine context reads and keeps its own assets.
+Cache& TheCache() { return EngineContext::Current().Service<Cache>(); }
 
 std::shared_ptr<Asset> Remember(std::string reference, std::shared_ptr<Asset> asset) {
     auto& cache = TheCache();
@@ -156,7 +159,7 @@ std::shared_ptr<Template> Resources::LoadTemplate(std::string_view name, std::st
     }
     // A template holding an instance of itself, directly or through another, would expand
     // for ever: the inner reference is refused instead.
-    static std::set<std::string, std::less<>> loading;
+    auto& loading = TheCache().loading;
     if (loading.count(name)) {
         problem = fmt::format("Template {} holds an instance of itself.", reference);
         return nullptr;

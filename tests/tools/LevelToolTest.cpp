@@ -37,7 +37,6 @@ protected:
     }
     ~LevelToolTest() override {
         fs::remove_all(dir);
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
     }
     int Run(std::vector<std::string> args) {
         out.str({});

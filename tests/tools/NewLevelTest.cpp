@@ -34,7 +34,6 @@ protected:
     }
     ~NewLevelTest() override {
         fs::remove_all(dir);
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
     }
     int Run(std::vector<std::string> args) {
         out.str({});

@@ -2,11 +2,20 @@
 // and code without a Runtime never sees a run's state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/SceneFixture.h"
+#include "common/TempPath.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PersistentData.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/TextAsset.h"
 
 namespace {
 
@@ -57,6 +66,33 @@ TEST(EngineContext, ASecondRuntimeSeesNothingTheFirstSet) {
     }
     engine::Runtime second;
     ExpectClean();
+}
+
+TEST(EngineContext, ASecondRuntimeHasItsOwnDataDirectoryPreferencesAndAssets) {
+    testing_support::LogCapture log;
+    const std::string defaultRoot = [] {
+        engine::Runtime probe;
+        return engine::Resources::Root();
+    }();
+    const auto dir = testing_support::ProcessTempPath("context-data");
+    std::shared_ptr<engine::TextAsset> firstText;
+    {
+        engine::Runtime first;
+        engine::PersistentData::SetPath(dir.string());
+        engine::PlayerPrefs::SetInt("Runs", 1);
+        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
+        firstText = engine::Resources::LoadText("HapticLoop");
+        ASSERT_NE(firstText, nullptr);
+        EXPECT_EQ(engine::Resources::LoadText("HapticLoop"), firstText) << "kept while the run lasts";
+    }
+    engine::Runtime second;
+    EXPECT_EQ(engine::Resources::Root(), defaultRoot);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Runs")) << "never saved, so gone with its run";
+    EXPECT_EQ(engine::PersistentData::Path(), "") << "no host, so no directory until one is set";
+    EXPECT_TRUE(log.Contains("No per-user data directory"));
+    engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
+    EXPECT_NE(engine::Resources::LoadText("HapticLoop"), firstText) << "read again, not the last run's";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(EngineContext, CodeWithoutARuntimeNeverSeesARunsState) {
