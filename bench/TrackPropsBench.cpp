@@ -43,8 +43,8 @@ void LayOutProps(engine::Runtime& runtime) {
     runtime.Scenes().ProcessLoads();
     for (int i = 0; i < 120; ++i) runtime.Step(0.0f);  // the level loads, the services answer
 
-    auto obstacle = engine::Resources::LoadTemplate("DestructibleObstacle");
-    auto npc = engine::Resources::LoadTemplate("Npc");
+    auto obstacle = engine::Template::Load("DestructibleObstacle");
+    auto npc = engine::Template::Load("Npc");
     const glm::quat upright(1, 0, 0, 0);
     for (int i = 0; i < 50; ++i) {
         const glm::vec3 at(-1.2f + 1.2f * static_cast<float>(i % 3), 0.0f, 100.0f + 8.0f * static_cast<float>(i));

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Resources::ClearCache();
     fuzzing::FuzzEngine game;
     game.GetRuntime().Scenes().CreateScene("FuzzScene");
-    if (auto loaded = engine::Resources::LoadTemplate("Fuzz")) {
+    if (auto loaded = engine::Template::Load("Fuzz")) {
         engine::Instantiator::Instantiate(*loaded);
         engine::Instantiator::Instantiate(*loaded);
         game.Frames(3);

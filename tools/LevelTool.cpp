@@ -92,7 +92,7 @@ int Check(const std::string& root, std::ostream& out, std::ostream& err) {
         ++files;
     }
     for (const auto& name : FilesIn(root, "templates", ".template")) {
-        engine::Resources::LoadTemplate(name);
+        engine::Template::Load(name);
         ++files;
     }
     engine::FileSceneSource list;

@@ -65,10 +65,10 @@ private:
     }
 
     void BuildLevel(engine::Scene& scene) {
-        auto tile = engine::Resources::LoadTemplate("Tile");
-        auto obstacle = engine::Resources::LoadTemplate("DestructibleObstacle");
-        auto door = engine::Resources::LoadTemplate("Door");
-        auto money = engine::Resources::LoadTemplate("Money");
+        auto tile = engine::Template::Load("Tile");
+        auto obstacle = engine::Template::Load("DestructibleObstacle");
+        auto door = engine::Template::Load("Door");
+        auto money = engine::Template::Load("Money");
         const float length = BIG_LEVEL_LENGTH * static_cast<float>(_scale);
 
         auto* track = engine::GameObject::Create("Track", &scene);

@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/TriggerSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -22,6 +24,11 @@ void Runtime::InstallSystems() {
     _systems.push_back(std::move(scenes));
     _systems.push_back(std::move(triggers));
     _systems.push_back(std::move(events));
+    // Scene files and settings name templates as "templates/<Name>"; storage resolves them
+    // through the scene layer, which it does not include.
+    Resources::AddKind("templates", [](std::string_view name, std::string& problem) -> std::shared_ptr<Asset> {
+        return Template::Load(name, problem);
+    });
 }
 
 }  // namespace engine

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/JsonFieldReader.h"
-#include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 #include <fmt/format.h>
 

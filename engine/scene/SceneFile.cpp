@@ -12,13 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/JsonFieldReader.h"
-#include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateInstance.h"
 #include "engine/scene/TemplateInstanceMatch.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFieldWriter.h"
 #include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
 
@@ -161,7 +161,7 @@ private:
         }
         const std::string ref = reference->get<std::string>();
         std::string problem;
-        auto source = Resources::LoadTemplate(std::string_view(ref).substr(TEMPLATE_PREFIX.size()), problem);
+        auto source = Template::Load(std::string_view(ref).substr(TEMPLATE_PREFIX.size()), problem);
         if (!source || !source->Root()) {
             if (problem.ends_with(": not found.")) return Fail(where, fmt::format("unknown template '{}'", ref)), nullptr;
             if (!problem.empty() && problem.back() == '.') problem.pop_back();

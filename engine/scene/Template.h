@@ -3,6 +3,8 @@
 // Its objects live in a prototype scene of their own, so they never awake or update.
 // Owned by whoever loaded it (the resource cache); copies are independent of it.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,12 @@ class GameObject;
 
 class Template final : public Asset {
 public:
+    // "templates/<Name>": the template file assets/templates/<Name>.template, loaded once and
+    // cached by Resources; nullptr (and one error line) when it does not load.
+    static std::shared_ptr<Template> Load(std::string_view name);
+    // The same, handing the one problem line to the caller instead of the log.
+    static std::shared_ptr<Template> Load(std::string_view name, std::string& problem);
+
     explicit Template(std::string name);
     const char* TypeName() const override { return "Template"; }
 

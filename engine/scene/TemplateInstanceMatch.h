@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/JsonFieldWriter.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 namespace engine {
 

@@ -3,21 +3,17 @@
 #include <filesystem>
 #include <map>
 
-#include <set>
-
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/scene/JsonFieldReader.h"
-#include "engine/scene/JsonFieldWriter.h"
-#include "engine/scene/SceneFile.h"
-#include "engine/scene/Template.h"
 #include "engine/storage/AssetRegistry.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFieldWriter.h"
 #include "engine/storage/Sprite.h"
 #include "engine/storage/TextAsset.h"
 
@@ -43,8 +39,7 @@ struct Cache {
     std::string root = DefaultRoot();
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> byReference;
     std::map<const Asset*, std::string> referenceOf;
-    // Templates being read now: one holding an instance of itself would expand for ever.
-    std::set<std::string, std::less<>> loading;
+    std::map<std::string, Resources::KindLoader, std::less<>> kinds;
 };
 
 // Each engine context reads and keeps its own assets.
@@ -143,43 +138,6 @@ std::shared_ptr<Asset> Resources::LoadSettings(std::string_view name, std::strin
     return Remember(reference, asset);
 }
 
-std::shared_ptr<Template> Resources::LoadTemplate(std::string_view name) {
-    std::string problem;
-    auto result = LoadTemplate(name, problem);
-    if (!result) Log::Error(problem);
-    return result;
-}
-
-std::shared_ptr<Template> Resources::LoadTemplate(std::string_view name, std::string& problem) {
-    const std::string reference = fmt::format("templates/{}", name);
-    if (auto cached = Cached(reference)) return std::static_pointer_cast<Template>(cached);
-    if (!IsValidName(name)) {
-        problem = fmt::format("Template name '{}' is not a plain name.", name);
-        return nullptr;
-    }
-    // A template holding an instance of itself, directly or through another, would expand
-    // for ever: the inner reference is refused instead.
-    auto& loading = TheCache().loading;
-    if (loading.count(name)) {
-        problem = fmt::format("Template {} holds an instance of itself.", reference);
-        return nullptr;
-    }
-    const std::string file = fmt::format("templates/{}.template", name);
-    auto result = std::make_shared<Template>(std::string(name));
-    std::vector<GameObject*> roots;
-    loading.emplace(name);
-    const bool loaded = SceneFile::LoadFile(Root() + "/" + file, file, result->Storage(), problem, &roots);
-    loading.erase(loading.find(name));
-    if (!loaded) return nullptr;
-    if (roots.size() != 1) {
-        problem = fmt::format("Scene file {}: a template holds exactly one root object, not {}.", file, roots.size());
-        return nullptr;
-    }
-    result->SetRoot(roots.front());
-    Remember(reference, result);
-    return result;
-}
-
 std::shared_ptr<TextAsset> Resources::LoadText(std::string_view name) {
     const std::string reference = fmt::format("text/{}", name);
     if (auto cached = Cached(reference)) return std::static_pointer_cast<TextAsset>(cached);
@@ -237,11 +195,25 @@ std::shared_ptr<Asset> Resources::LoadReference(std::string_view reference) {
     const std::string_view kind = reference.substr(0, slash);
     const std::string_view name = reference.substr(slash + 1);
     if (kind == "settings") return LoadSettings(name);
-    if (kind == "templates") return LoadTemplate(name);
     if (kind == "text") return LoadText(name);
     if (kind == "sprites") return LoadSprite(name);
     if (kind == "sounds") return LoadAudioClip(name);
-    return nullptr;
+    auto& kinds = TheCache().kinds;
+    auto added = kinds.find(kind);
+    if (added == kinds.end()) return nullptr;
+    std::string problem;
+    auto asset = added->second(name, problem);
+    if (!asset && !problem.empty()) Log::Error(problem);
+    return asset;
+}
+
+void Resources::AddKind(std::string kind, KindLoader loader) { TheCache().kinds[std::move(kind)] = std::move(loader); }
+
+std::shared_ptr<Asset> Resources::LoadOnce(std::string_view reference,
+                                           const std::function<std::shared_ptr<Asset>()>& load) {
+    if (auto cached = Cached(reference)) return cached;
+    auto asset = load();
+    return asset ? Remember(std::string(reference), std::move(asset)) : nullptr;
 }
 
 std::string Resources::ReferenceOf(const Asset& asset) {

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/JsonFieldReader.h"
-#include "engine/scene/JsonFieldWriter.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/JsonFieldReader.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 namespace jetline {
 

@@ -1,6 +1,9 @@
 # Keeps the engine's folders layered: fails (naming each offending line) when
 #   - a file in engine/core includes another engine folder: the core is the bottom of the
-#     engine, and the layers above plug into it (World, phase hooks, registries);
+#     engine, and the layers above plug into it (phase hooks, the scene list, watchers,
+#     registries), installed from engine/runtime;
+#   - a file in engine/storage includes engine/scene: scenes are read through storage's files
+#     and asset cache, so the arrow goes scene -> storage only (templates plug in as a kind).
 # Run as `cmake -DENGINE_DIR=<checkout>/engine -P EngineIncludes.cmake` (CTest: engine_includes).
 cmake_minimum_required(VERSION 3.20)
 if(NOT ENGINE_DIR)
@@ -9,7 +12,8 @@ endif()
 
 # folder | the folders it must not include ("*": every engine folder but its own)
 set(rules
-  "core|*")
+  "core|*"
+  "storage|scene")
 
 file(GLOB engine_folders LIST_DIRECTORIES true RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*)
 list(FILTER engine_folders EXCLUDE REGEX "\\.")

@@ -2,7 +2,7 @@
 
 #include "common/SceneFixture.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 
 class MeshRenderer : public testing_support::SceneFixture {
 protected:

@@ -5,7 +5,7 @@
 #include "common/SceneFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TriggerSystem.h"
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>

@@ -119,7 +119,7 @@ TEST_F(TemplateInstanceTest, SavingALoadedFileGivesTheSameBytesBack) {
 }
 
 TEST_F(TemplateInstanceTest, ACopyIsSavedAsItsDifferencesUntilItLeavesTheTemplatesShape) {
-    auto gate = engine::Resources::LoadTemplate("Gate");
+    auto gate = engine::Template::Load("Gate");
     ASSERT_NE(gate, nullptr);
     struct Case {
         const char* what;

@@ -223,7 +223,7 @@ TEST_F(SoundManagerTest, EachMomentOfALevelSoundsItsOwnClipOnItsFrame) {
     Frames(2);
     jetline::Player& player = *Dependencies::Player();
     auto gate = [&](jetline::DoorType type, int damage, const char* sound) {
-        auto source = engine::Resources::LoadTemplate("Door");
+        auto source = engine::Template::Load("Door");
         engine::GameObject* object =
             engine::Instantiator::Instantiate(*source, nullptr, glm::vec3(0, 0, -50), glm::quat(1, 0, 0, 0));
         auto* door = object->GetComponent<jetline::Door>();
@@ -239,7 +239,7 @@ TEST_F(SoundManagerTest, EachMomentOfALevelSoundsItsOwnClipOnItsFrame) {
     engine::GameObject* slot = player.BotPositions().at(0).Get();
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->GetTransform().ChildCount(), 1u);
-    auto block = engine::Resources::LoadTemplate("DestructibleObstacle");
+    auto block = engine::Template::Load("DestructibleObstacle");
     engine::Instantiator::Instantiate(*block, nullptr, slot->GetTransform().Position(), glm::quat(1, 0, 0, 0));
     for (int n = 0; slot->GetTransform().ChildCount() > 0; ++n) {
         ASSERT_LT(n, 10) << "the follower never met the block";

@@ -92,7 +92,7 @@ TEST_F(BotTest, ShippedTemplatesHoldWhatTheFollowerReliesOn) {
     EXPECT_EQ(hose->Target(), &end->GetTransform());
     EXPECT_LT(end->GetTransform().Position().z, object.GetTransform().Position().z) << "behind the follower";
 
-    auto door = engine::Resources::LoadTemplate("Door");
+    auto door = engine::Template::Load("Door");
     ASSERT_NE(door, nullptr);
     EXPECT_TRUE(door->Root()->CompareTag(jetline::Tags::DOOR));
     EXPECT_NE(door->Root()->GetComponent<jetline::Door>(), nullptr);
@@ -233,7 +233,7 @@ namespace {
 class LoneBotTest : public testing_support::GameSceneFixture {};
 
 TEST_F(LoneBotTest, AFollowerWithoutAGameSceneStandsAndDiesCleanly) {
-    auto source = engine::Resources::LoadTemplate("Bot");
+    auto source = engine::Template::Load("Bot");
     ASSERT_NE(source, nullptr);
     engine::GameObject* object = engine::Instantiator::Instantiate(*source, nullptr, {0, 0, 5}, glm::quat(1, 0, 0, 0));
     Frames(10);

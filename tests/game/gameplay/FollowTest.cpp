@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 #include "game/flow/GameTypes.h"
 #include "game/gameplay/Follow.h"
 

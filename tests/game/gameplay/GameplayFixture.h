@@ -63,7 +63,7 @@ protected:
 
     // A shipped gate, set to the kind and values given, standing at `position` (world).
     jetline::Door& PlaceDoor(jetline::DoorType type, int damage, int distance, const glm::vec3& position) {
-        auto source = engine::Resources::LoadTemplate("Door");
+        auto source = engine::Template::Load("Door");
         EXPECT_NE(source, nullptr);
         engine::GameObject* object =
             engine::Instantiator::Instantiate(*source, nullptr, position, glm::quat(1, 0, 0, 0));

@@ -123,7 +123,7 @@ TEST_F(TileTest, TilesAreSelectedWholeAndSpawnersStartAsAnObstacleOfTenHitPoints
 
 TEST_F(TileTest, TheTileTemplateIsATrackSectionOfTenWhoseKerbsFollowTheFloor) {
     engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
-    auto source = engine::Resources::LoadTemplate("Tile");
+    auto source = engine::Template::Load("Tile");
     ASSERT_NE(source, nullptr);
     engine::GameObject* copy = engine::Instantiator::Instantiate(*source);
     Tile* tile = copy->GetComponent<Tile>();

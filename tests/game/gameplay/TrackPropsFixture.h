@@ -48,7 +48,7 @@ protected:
     }
 
     engine::GameObject* SpawnTemplate(const char* name, const glm::vec3& position) {
-        auto source = engine::Resources::LoadTemplate(name);
+        auto source = engine::Template::Load(name);
         EXPECT_NE(source, nullptr) << name;
         if (!source) return nullptr;
         return engine::Instantiator::Instantiate(*source, nullptr, position, glm::quat(1, 0, 0, 0));

@@ -9,7 +9,7 @@
 #include "common/SceneFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/EngineTypes.h"
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 #include "packages/PackageTypes.h"
 #include "packages/rope/Rope.h"
 

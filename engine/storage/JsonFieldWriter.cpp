@@ -1,4 +1,4 @@
-#include "engine/scene/JsonFieldWriter.h"
+#include "engine/storage/JsonFieldWriter.h"
 
 #include "engine/core/Asset.h"
 #include "engine/core/ObjectRef.h"

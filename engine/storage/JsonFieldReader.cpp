@@ -1,4 +1,4 @@
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/JsonFieldReader.h"
+#include "engine/storage/JsonFieldReader.h"
 
 namespace {
 
