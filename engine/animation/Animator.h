@@ -72,6 +72,7 @@ public:
     void SetController(AnimatorController controller);
 
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::ANIMATOR; }
 
     // Engine use (AnimatorSystem): the two halves of step 7, and the time it was not evaluated.
     void Evaluate(float deltaTime);

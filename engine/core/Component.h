@@ -35,6 +35,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ComponentKind.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
@@ -80,6 +81,8 @@ public:
     static constexpr std::uint8_t CALLS_ALL = CALLS_UPDATE | CALLS_LATE_UPDATE | CALLS_ANIMATOR_MOVE;
     // Those this component's type overrides (JETLINE_COMPONENT answers it).
     virtual std::uint8_t OverriddenCallbacks() const { return CALLS_ALL; }
+    // The live list this component is in from OnEnable to OnDisable (read once, on creation).
+    virtual ComponentKind LiveKind() const { return NO_LIVE_LIST; }
 
     // Timed routines: member coroutines owned by this component and ended with it.
     // The routine runs at once up to its first suspension.
@@ -120,6 +123,7 @@ private:
     GameObject* _gameObject = nullptr;
     std::uint64_t _creationOrder = 0;
     std::uint8_t _callbacks = CALLS_ALL;
+    ComponentKind _liveKind = NO_LIVE_LIST;
     bool _enabled = true;
     bool _activeAndEnabled = false;
     bool _awoken = false;

@@ -33,6 +33,10 @@ void ComponentLifecycle::Awake(Component& c) {
 void ComponentLifecycle::Enable(Component& c) {
     if (!c._awoken || c._enabledNotified || c.IsDestroyRequested() || !c.IsActiveAndEnabled()) return;
     c._enabledNotified = true;
+    // Listed before the callback, so a system asked from OnEnable already sees it.
+    if (c._liveKind != NO_LIVE_LIST) {
+        if (auto* runtime = Runtime::Current()) runtime->AddLive(c._liveKind, c);
+    }
     Call(c, "OnEnable", [&] { c.OnEnable(); });
     if (auto* runtime = Runtime::Current()) runtime->OnComponentEnabled(c);
 }
@@ -40,6 +44,9 @@ void ComponentLifecycle::Enable(Component& c) {
 void ComponentLifecycle::Disable(Component& c) {
     if (!c._enabledNotified) return;
     c._enabledNotified = false;
+    if (c._liveKind != NO_LIVE_LIST) {
+        if (auto* runtime = Runtime::Current()) runtime->RemoveLive(c._liveKind, c);
+    }
     Call(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

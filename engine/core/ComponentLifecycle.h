@@ -27,7 +27,10 @@ public:
     static void Attach(Component& c, GameObject& owner, std::uint64_t order);
     static void SetCreationOrder(Component& c, std::uint64_t order) { c._creationOrder = order; }
     // Read once, when the component joins the frame.
-    static void NoteCallbacks(Component& c) { c._callbacks = c.OverriddenCallbacks(); }
+    static void NoteCallbacks(Component& c) {
+        c._callbacks = c.OverriddenCallbacks();
+        c._liveKind = c.LiveKind();
+    }
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
 };
 

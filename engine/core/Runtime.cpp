@@ -56,7 +56,10 @@ Runtime::Runtime() {
     _components.reserve(1024);
     _updateList.reserve(1024);
     _lateUpdateList.reserve(1024);
-    for (auto& list : _live) list.reserve(256);
+    for (auto& list : _live) {
+        list.items.reserve(256);
+        list.orders.reserve(256);
+    }
     _startQueue.reserve(256);
     _startingNow.reserve(256);
 }
@@ -167,6 +170,7 @@ void Runtime::RunFrame(float realElapsed) {
     RunHooks(FramePhase::END_OF_FRAME);
     ProcessDestroys();
     _sceneList->ProcessLoads();
+    CompactLive();
     ++_framesRun;
 }
 
@@ -201,16 +205,47 @@ void Runtime::OnComponentEnabled(Component& component) {
 }
 
 void Runtime::AddLive(ComponentKind kind, Component& component) {
-    auto& list = _live[static_cast<std::size_t>(kind)];
-    const auto at = std::upper_bound(list.begin(), list.end(), component.CreationOrder(),
-                                     [](std::uint64_t order, const Component* c) { return order < c->CreationOrder(); });
-    if (at != list.begin() && *(at - 1) == &component) return;
-    list.insert(at, &component);
+    LiveList& list = _live[static_cast<std::size_t>(kind)];
+    const std::uint64_t order = component.CreationOrder();
+    // The common case: the newest component of its kind goes to the end.
+    if (list.orders.empty() || list.orders.back() < order) {
+        list.items.push_back(&component);
+        list.orders.push_back(order);
+        return;
+    }
+    const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), order);
+    const auto index = static_cast<std::size_t>(at - list.orders.begin());
+    if (*at == order) {  // back in the place it left this frame (or already listed)
+        list.items[index] = &component;
+        return;
+    }
+    list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(index), &component);
+    list.orders.insert(at, order);
 }
 
 void Runtime::RemoveLive(ComponentKind kind, Component& component) {
-    auto& list = _live[static_cast<std::size_t>(kind)];
-    list.erase(std::remove(list.begin(), list.end(), &component), list.end());
+    LiveList& list = _live[static_cast<std::size_t>(kind)];
+    const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), component.CreationOrder());
+    const auto index = static_cast<std::size_t>(at - list.orders.begin());
+    if (at == list.orders.end() || list.items[index] != &component) return;
+    list.items[index] = nullptr;
+    list.hasGaps = true;
+}
+
+void Runtime::CompactLive() {
+    for (LiveList& list : _live) {
+        if (!list.hasGaps) continue;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (!list.items[i]) continue;
+            list.items[kept] = list.items[i];
+            list.orders[kept] = list.orders[i];
+            ++kept;
+        }
+        list.items.resize(kept);
+        list.orders.resize(kept);
+        list.hasGaps = false;
+    }
 }
 
 void Runtime::BeginBuild() { ++_buildDepth; }

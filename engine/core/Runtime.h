@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentKind.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/RoutineScheduler.h"
@@ -41,9 +42,6 @@ class SceneList;
 class SceneManager;
 class TriggerSystem;
 class Transform;
-
-// The kinds of component the engine's systems walk, each in a live list of its own.
-enum class ComponentKind { RENDERER, CANVAS, COLLIDER, ANIMATOR, PARTICLE_SYSTEM, CAMERA, LIGHT, COUNT };
 
 // Places in the frame where another layer plugs in its own per-frame work.
 enum class FramePhase { TRIGGERS, UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
@@ -95,12 +93,16 @@ public:
     void EndBuild();
     bool IsBuilding() const { return _buildDepth > 0; }
 
-    // Live lists: a component of the kind joins on enable and leaves on disable (which also
-    // comes before its destruction); each list is in creation order, so systems never scan
-    // the scenes.
+    // Live lists: a component of a kind (Component::LiveKind) joins just before OnEnable and
+    // leaves just before OnDisable (which also comes before its destruction), so systems
+    // never scan the scenes. Each list is in creation order. One that left during this frame
+    // leaves a nullptr in its place until the end of the frame, so leaving costs a binary
+    // search and a walk by index never shifts; walkers skip the nullptrs.
     void AddLive(ComponentKind kind, Component& component);
     void RemoveLive(ComponentKind kind, Component& component);
-    const std::vector<Component*>& Live(ComponentKind kind) const { return _live[static_cast<std::size_t>(kind)]; }
+    const std::vector<Component*>& Live(ComponentKind kind) const {
+        return _live[static_cast<std::size_t>(kind)].items;
+    }
 
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
@@ -146,7 +148,13 @@ private:
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
-    std::vector<Component*> _live[static_cast<std::size_t>(ComponentKind::COUNT)];
+    struct LiveList {
+        std::vector<Component*> items;
+        std::vector<std::uint64_t> orders;  // each item's creation order, kept for the gaps too
+        bool hasGaps = false;
+    };
+    void CompactLive();
+    LiveList _live[static_cast<std::size_t>(ComponentKind::COUNT)];
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

@@ -98,6 +98,7 @@ public:
 
     // Fields by name; see the setters above for their meaning.
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::PARTICLE_SYSTEM; }
 
 protected:
     void Awake() override;

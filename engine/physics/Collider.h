@@ -36,6 +36,7 @@ public:
     // Precise overlap against another volume (the bounds already intersect), computed now.
     virtual bool Overlaps(const Collider& other) const;
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::COLLIDER; }
 
     // Trigger system use: the world shape as last refreshed. Refresh recomputes it when the
     // transform or the shape changed since, and says whether it did.

@@ -10,19 +10,13 @@
 
 namespace engine {
 
-void Camera::OnEnable() {
-    if (auto* runtime = Runtime::Current()) runtime->AddLive(ComponentKind::CAMERA, *this);
-}
-
-void Camera::OnDisable() {
-    if (auto* runtime = Runtime::Current()) runtime->RemoveLive(ComponentKind::CAMERA, *this);
-}
-
 Camera* Camera::Main() {
     auto* runtime = Runtime::Current();
     if (!runtime) return nullptr;
-    const auto& cameras = runtime->Live(ComponentKind::CAMERA);
-    return cameras.empty() ? nullptr : static_cast<Camera*>(cameras.front());
+    for (Component* camera : runtime->Live(ComponentKind::CAMERA)) {
+        if (camera) return static_cast<Camera*>(camera);
+    }
+    return nullptr;
 }
 
 bool Camera::IsBeyondFar(const glm::vec3& worldPosition) {

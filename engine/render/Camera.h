@@ -47,9 +47,7 @@ public:
     // True when a point lies beyond the main camera's far clip distance (never without one).
     static bool IsBeyondFar(const glm::vec3& worldPosition);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    ComponentKind LiveKind() const override { return ComponentKind::CAMERA; }
 
 private:
     float _fieldOfView = 60.0f;

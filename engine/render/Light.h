@@ -1,7 +1,7 @@
 #pragma once
 // The scene's sun: one directional light shining along its transform's forward, plus the
 // ambient term that keeps faces turned away from it readable. Lives on a scene object; the
-// Renderer uses the first active one in the loaded scenes.
+// Renderer uses the first active one in creation order.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -22,6 +22,7 @@ public:
     glm::vec3 Direction() const;
 
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::LIGHT; }
 
 private:
     glm::vec3 _color{1.0f, 0.97f, 0.92f};

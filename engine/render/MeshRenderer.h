@@ -1,7 +1,7 @@
 #pragma once
 // Draws one of the built-in shapes at its object's transform in a flat material colour.
-// A component like any other: its object owns it. The Renderer finds every active one in
-// the loaded scenes each frame; the shape's geometry lives once on the GPU, shared by all.
+// A component like any other: its object owns it. The Renderer draws every active one from
+// the Runtime's live list; the shape's geometry lives once on the GPU, shared by all.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -20,6 +20,7 @@ public:
 
     // Fields: "primitive" by name ("BOX", "SPHERE", ...), "color" as [r, g, b, a].
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::RENDERER; }
 
 private:
     PrimitiveType _primitive = PrimitiveType::BOX;

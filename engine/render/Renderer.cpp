@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -123,41 +124,42 @@ bool Renderer::Initialize(std::string& error) {
     return true;
 }
 
-void Renderer::GatherScene(const Scene& scene) {
-    if (scene.IsPrototype()) return;
-    for (const auto& object : scene.Objects()) {
-        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        for (const auto& component : object->Components()) {
-            if (component->IsDestroyed() || !component->Enabled()) continue;
-            Component* c = component.get();
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-                Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
-                const glm::mat4 model = object->GetTransform().LocalToWorldMatrix();
-                const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-                shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
-            } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
-                const Particle* particles = system->Particles();
-                for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
-                    const Particle& p = particles[i];
-                    _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
-                }
-            } else if (auto* camera = dynamic_cast<Camera*>(c)) {
-                if (!_camera) _camera = camera;
-            } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (!_light) _light = light;
-            }
+void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
+    for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        const auto* mesh = static_cast<const MeshRenderer*>(c);
+        Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
+        const glm::mat4 model = mesh->GetTransform().LocalToWorldMatrix();
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
+    }
+    for (Component* c : runtime.Live(ComponentKind::PARTICLE_SYSTEM)) {
+        if (!c || c->GetGameObject().GetScene() != &scene) continue;
+        const auto* system = static_cast<const ParticleSystem*>(c);
+        const Particle* particles = system->Particles();
+        for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
+            const Particle& p = particles[i];
+            _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
         }
     }
 }
 
 void Renderer::Gather(Runtime& runtime) {
-    _camera = nullptr;
-    _light = nullptr;
     for (Shape& shape : _shapes) shape.instances.clear();
     _particles.clear();
+    _camera = Camera::Main();
+    _light = nullptr;
+    for (Component* light : runtime.Live(ComponentKind::LIGHT)) {
+        if (light) {
+            _light = static_cast<Light*>(light);
+            break;
+        }
+    }
+    // Scene by scene, each in creation order: the order the scenes' objects were always
+    // drawn in (it decides which of two coplanar faces, or overlapping particles, is on top).
     SceneManager& scenes = runtime.Scenes();
-    for (const auto& scene : scenes.Loaded()) GatherScene(*scene);
-    GatherScene(scenes.KeptScene());
+    for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
+    GatherScene(runtime, scenes.KeptScene());
 }
 
 void Renderer::Render(Runtime& runtime, int width, int height) {

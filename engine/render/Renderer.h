@@ -1,6 +1,6 @@
 #pragma once
 // Draws the loaded scenes: every active MeshRenderer, flat-shaded, lit by the first active
-// Light, seen through the first active Camera, over a sky gradient and into distance fog.
+// Light, seen through the main Camera (Camera::Main), all from the Runtime's live lists, over a sky gradient and into distance fog.
 // Owned by the window backend, created once its GL context is current and destroyed before
 // the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
 // steady frame allocates nothing.
@@ -78,7 +78,7 @@ private:
     };
 
     void Gather(Runtime& runtime);
-    void GatherScene(const Scene& scene);
+    void GatherScene(const Runtime& runtime, const Scene& scene);
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);

@@ -78,6 +78,7 @@ public:
     // "drawOnTop", "referenceResolution", "screenMatchMode" by name ("MATCH_WIDTH_OR_HEIGHT", "EXPAND"),
     // "matchWidthOrHeight" (read by MATCH_WIDTH_OR_HEIGHT only).
     void VisitFields(FieldVisitor& v) override;
+    ComponentKind LiveKind() const override { return ComponentKind::CANVAS; }
 
     // Appends every canvas of every loaded scene, the kept scene included, scene by scene in
     // creation order; hidden ones only when asked. Template storage is never searched. A

@@ -167,3 +167,24 @@ TEST_F(Renderer, LooksThroughTheFirstActiveCamera) {
     const auto centre = Capture().At(WIDTH / 2, HEIGHT / 2);
     EXPECT_TRUE(centre.b > 150 && centre.r < 60) << "the second camera takes over";
 }
+
+// Two boxes in the same place: the one drawn last shows (depth test passes on equal depth).
+// The loaded scenes are drawn before the kept one, each in creation order, so a box kept
+// across loads stays on top of a newer one in the scene, and of an older one beside it.
+TEST_F(Renderer, CoplanarShapesDrawSceneBySceneThenInCreationOrder) {
+    MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    engine::MeshRenderer* kept = MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), {1, 0, 0, 1});
+    engine::SceneManager::DontDestroyOnLoad(&kept->GetGameObject());
+    engine::MeshRenderer* newer = MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), {0, 0, 1, 1});
+    auto centre = Capture().At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_TRUE(centre.r > 150 && centre.b < 60) << "the kept box is drawn after the scene's";
+
+    kept->SetEnabled(false);
+    MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), {0, 1, 0, 1});
+    Frames(1);
+    newer->SetEnabled(false);
+    newer->SetEnabled(true);  // back in its own place, before the green one
+    centre = Capture().At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_TRUE(centre.g > 150 && centre.b < 60) << "within a scene the later one is on top";
+}
