@@ -18,6 +18,8 @@ std::uint32_t ObjectTable::Acquire(Object* object, int instanceId) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        // Room to give every slot back: releasing one, as a destruction in play does, never grows the list.
+        if (_free.capacity() < _slots.capacity()) _free.reserve(_slots.capacity());
     }
     _slots[index].object = object;
     if (instanceId > 0) {

@@ -62,6 +62,13 @@ Runtime::Runtime() {
     }
     _startQueue.reserve(256);
     _startingNow.reserve(256);
+    // Destroying an obstacle or an effect in play must not grow these.
+    _destroyQueue.reserve(256);
+    _destroyBatch.reserve(256);
+    _freeList.reserve(256);
+    _freedComponents.reserve(1024);
+    _freedObjects.reserve(256);
+    _freeingChildren.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -376,9 +383,15 @@ void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
     if (detachFromParent && object.GetTransform().Parent()) {
         object.GetTransform().SetParent(nullptr, false);
     }
-    // Children go with their parent; copy, since freeing edits the links.
-    std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) FreeObject(child->GetGameObject(), false);
+    // Children go with their parent; copied first, since freeing edits the links. The copies
+    // stack up in one reused list: each call walks its own stretch by index, as the deeper
+    // calls above it may move the storage.
+    const std::size_t first = _freeingChildren.size();
+    const auto& children = object.GetTransform().Children();
+    _freeingChildren.insert(_freeingChildren.end(), children.begin(), children.end());
+    const std::size_t end = _freeingChildren.size();
+    for (std::size_t i = first; i < end; ++i) FreeObject(_freeingChildren[i]->GetGameObject(), false);
+    _freeingChildren.resize(first);
     ObjectLifetime::MarkDestroyed(object);
     object.Free();
     if (Scene* scene = object.GetScene()) scene->Remove(&object);

@@ -166,6 +166,7 @@ private:
     // Freed components stay allocated until the lists above have dropped their raw pointers.
     std::vector<std::shared_ptr<Component>> _freedComponents;
     std::vector<std::shared_ptr<GameObject>> _freedObjects;
+    std::vector<Transform*> _freeingChildren;  // FreeObject's copies of child lists, reused
 
     void CompactHooks();
 

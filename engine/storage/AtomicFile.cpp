@@ -57,7 +57,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Letters from the kernel's generator, so nobody can plant a link at the next temporary name.
-std::string RandomLetters() {
+// Appended in place: a reused name with room for them allocates nothing.
+void AppendRandomLetters(std::string& out) {
     unsigned char raw[TEMP_RANDOM_LENGTH];
 #ifdef __EMSCRIPTEN__
     // The browser's C library draws from the page's crypto source here.
@@ -69,9 +70,7 @@ std::string RandomLetters() {
         std::random_device device;
         for (auto& byte : raw) byte = static_cast<unsigned char>(device());
     }
-    std::string letters;
-    for (unsigned char byte : raw) letters += TEMP_LETTERS[byte % TEMP_LETTERS.size()];
-    return letters;
+    for (unsigned char byte : raw) out += TEMP_LETTERS[byte % TEMP_LETTERS.size()];
 }
 
 bool IsTemporaryOf(std::string_view entry, std::string_view fileName) {
@@ -87,10 +86,22 @@ bool IsTemporaryOf(std::string_view entry, std::string_view fileName) {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, Parent parent) {
+AtomicFile::Destination::Destination(const std::string& path) : path(path) {
     const std::filesystem::path target(path);
-    const std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
-    const std::string name = target.filename().string();
+    dir = target.parent_path().empty() ? "." : target.parent_path().string();
+    name = target.filename().string();
+    temp.reserve(name.size() + std::char_traits<char>::length(TEMP_MARK) + 1 + TEMP_RANDOM_LENGTH);
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error, Parent parent) {
+    Destination destination(path);
+    return Write(destination, bytes, error, parent);
+}
+
+bool AtomicFile::Write(Destination& destination, std::string_view bytes, std::string& error, Parent parent) {
+    const std::string& path = destination.path;
+    const std::string& dir = destination.dir;
+    const std::string& name = destination.name;
     // Everything below is relative to the directory opened once, so a link swapped in for it
     // half-way cannot redirect the write.
     int dirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
@@ -101,10 +112,11 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
                                : fmt::format("cannot open the directory {}: {}", dir, std::strerror(errno));
         return false;
     }
-    std::string temp;
+    std::string& temp = destination.temp;
     int fd = -1;
     for (int attempt = 0; attempt < TEMP_ATTEMPTS && fd < 0; ++attempt) {
-        temp = name + TEMP_MARK + "-" + RandomLetters();
+        temp.assign(name).append(TEMP_MARK).append(1, '-');
+        AppendRandomLetters(temp);
         // Exclusive and without following a link: a name that exists in any form is never reused.
         fd = ::openat(directory.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;

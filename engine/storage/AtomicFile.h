@@ -23,9 +23,21 @@ public:
 
     enum class Parent { MAY_BE_LINK, NOT_A_LINK };
 
+    // A file's path taken apart once, for a writer that replaces the same file again and again
+    // (the game's save, on every coin): writing to it then allocates nothing.
+    struct Destination {
+        explicit Destination(const std::string& path);
+        std::string path;
+        std::string dir;
+        std::string name;
+        std::string temp;  // the temporary file's name, rewritten in place by each write
+    };
+
     // False (and `error` set) when any step failed; the old file is then untouched. With
     // NOT_A_LINK the file's own directory must not be a symbolic link.
     static bool Write(const std::string& path, std::string_view bytes, std::string& error,
+                      Parent parent = Parent::MAY_BE_LINK);
+    static bool Write(Destination& destination, std::string_view bytes, std::string& error,
                       Parent parent = Parent::MAY_BE_LINK);
     // The whole file, or nullopt when it cannot be read (missing: `missing` is set; otherwise
     // `error`, when given, says why: not a regular file, larger than `maxBytes`, a read error).

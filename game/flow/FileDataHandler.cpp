@@ -1,6 +1,7 @@
 #include "game/flow/FileDataHandler.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,10 @@ namespace jetline {
 FileDataHandler::FileDataHandler(std::string dirPath, std::string fileName)
     : _dirPath(std::move(dirPath)),
       _fileName(std::move(fileName)),
-      _fullPath((std::filesystem::path(_dirPath) / _fileName).string()) {}
+      _fullPath((std::filesystem::path(_dirPath) / _fileName).string()),
+      _destination(_fullPath) {
+    _text.reserve(TEXT_ROOM);
+}
 
 std::optional<nlohmann::ordered_json> FileDataHandler::ReadDocument() {
     bool missing = false;
@@ -39,9 +43,10 @@ void FileDataHandler::ReportDamaged(const std::string& description) {
     engine::Log::Error(fmt::format("{}{}\n{}", LOAD_ERROR, _fullPath, description));
 }
 
+// Asked through the C library on the kept path, as every save asks it: nothing is allocated.
 bool FileDataHandler::DirectoryIsLink() const {
-    std::error_code ec;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(_dirPath, ec));
+    struct stat info {};
+    return ::lstat(_dirPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 void FileDataHandler::RemoveStaleTemporaries() const {
@@ -55,8 +60,13 @@ void FileDataHandler::Write(const std::string& text) {
         engine::Log::Error(fmt::format("{}{}\n{}", SAVE_ERROR, _fullPath, LINKED_DIRECTORY_ERROR));
         return;
     }
+    // Made by the first save, in one step where its parent is there (the data directory);
+    // later saves find it without building a path. Anything else, and every error message,
+    // is left to the library.
+    struct stat info {};
     std::error_code ec;
-    std::filesystem::create_directories(_dirPath, ec);
+    const bool there = ::stat(_dirPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (!there && ::mkdir(_dirPath.c_str(), 0777) != 0) std::filesystem::create_directories(_dirPath, ec);
     if (ec) {
         engine::Log::Error(fmt::format("{}{}\nIOException: cannot create the directory: {}", SAVE_ERROR, _fullPath,
                                        ec.message()));
@@ -67,7 +77,7 @@ void FileDataHandler::Write(const std::string& text) {
     std::string error;
     if (!_damaged.SetAside(error)) engine::Log::Error(fmt::format(SET_ASIDE_ERROR, _fullPath, error));
     error.clear();
-    if (!engine::AtomicFile::Write(_fullPath, text, error, engine::AtomicFile::Parent::NOT_A_LINK)) {
+    if (!engine::AtomicFile::Write(_destination, text, error, engine::AtomicFile::Parent::NOT_A_LINK)) {
         engine::Log::Error(fmt::format("{}{}\nIOException: {}", SAVE_ERROR, _fullPath, error));
     }
 }

@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/FlatJsonWriter.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFieldWriter.h"
 
@@ -28,6 +30,8 @@ public:
         "IOException: the directory is a symbolic link; nothing is written through it. Replace it with a folder.";
     // A save is a few dozen bytes; anything far larger is not one.
     static constexpr std::size_t MAX_BYTES = 64 * 1024;
+    // Room for the game's record with every number at its longest, kept from the start.
+    static constexpr std::size_t TEXT_ROOM = 256;
     // Temporary files older than this were left by a run that was killed mid-save.
     static constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
 
@@ -54,12 +58,19 @@ public:
         return record;
     }
 
+    // Every coin saves: a flat record is written into the handler's own buffer, so a save in
+    // play allocates nothing; any other record goes through a JSON document.
     template <class T>
     void Save(T data) {
-        nlohmann::ordered_json document = nlohmann::ordered_json::object();
-        engine::JsonFieldWriter writer(document, nullptr, nullptr);
-        data.VisitFields(writer);
-        Write(document.dump());
+        engine::FlatJsonWriter flat(_text);
+        data.VisitFields(flat);
+        if (!flat.Finish()) {
+            nlohmann::ordered_json document = nlohmann::ordered_json::object();
+            engine::JsonFieldWriter writer(document, nullptr, nullptr);
+            data.VisitFields(writer);
+            _text = document.dump();
+        }
+        Write(_text);
     }
 
     const std::string& FullPath() const { return _fullPath; }
@@ -76,6 +87,8 @@ private:
     std::string _dirPath;
     std::string _fileName;
     std::string _fullPath;
+    engine::AtomicFile::Destination _destination;
+    std::string _text;  // the record being saved, its room kept between saves
     engine::DamagedFile _damaged;
 };
 

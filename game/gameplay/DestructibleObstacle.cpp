@@ -40,6 +40,8 @@ void DestructibleObstacle::Init(float hp, bool useColorList) {
 }
 
 void DestructibleObstacle::Start() {
+    // Room for the runner's jet and every follower's, so the first hit in play allocates nothing.
+    _hittedBy.reserve(JETS_EXPECTED);
     _currentHp = _hp;
     RefreshHpText(true);
     RefreshColor();

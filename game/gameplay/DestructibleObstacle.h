@@ -28,6 +28,9 @@ class Npc;
 class DestructibleObstacle final : public engine::Component {
     JETLINE_COMPONENT("DestructibleObstacle")
 public:
+    // The runner and its four follower slots each carry one jet.
+    static constexpr std::size_t JETS_EXPECTED = 8;
+
     // Authoring: the starting hit points and whether they pick the colour; shows them at once.
     void Init(float hp, bool useColorList);
 

@@ -16,6 +16,7 @@
 //   goes on over the old list.
 // Subject is abstract in spirit: its constructors are protected, PublishSubject and
 // BehaviorSubject are the kinds to create.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -51,6 +52,7 @@ public:
         auto observer = std::make_shared<Observer<T>>(std::move(update), std::move(onComplete), _self);
         _observers->items.push_back(observer);
         ++_observers->version;
+        ReserveSnapshot();
         const std::uint64_t version = _valuesVersion;
         for (std::size_t i = 0; i < _values.size(); ++i) {
             // A copy: the stored element must not be the argument while a callback may replace it.
@@ -143,6 +145,15 @@ private:
     std::vector<ObserverPtr>& Scratch() {
         if (_scratch.size() <= _submitDepth) _scratch.emplace_back();
         return _scratch[_submitDepth];
+    }
+
+    // The outermost Submit's snapshot gets its room when an observer joins (at load, as a
+    // rule), not in the first Submit after it, which may come in the middle of play.
+    void ReserveSnapshot() {
+        if (_scratch.empty()) _scratch.emplace_back();
+        std::vector<ObserverPtr>& first = _scratch.front();
+        const std::size_t wanted = _observers->items.size();
+        if (first.capacity() < wanted) first.reserve(std::max(wanted, 2 * first.capacity()));
     }
 
     static int CheckedReplay(int replay) {

@@ -45,8 +45,14 @@ public:
     void Vibrate() override {}
 };
 
+// One shared stand-in, never freed: taking it (first haptic of a run, or a backend removed) allocates nothing.
+std::shared_ptr<HapticBackend> NoDeviceBackend() {
+    static NoDevice none;
+    return std::shared_ptr<HapticBackend>(std::shared_ptr<HapticBackend>(), &none);
+}
+
 std::shared_ptr<HapticBackend>& Installed() {
-    static std::shared_ptr<HapticBackend> backend = std::make_shared<NoDevice>();
+    static std::shared_ptr<HapticBackend> backend = NoDeviceBackend();
     return backend;
 }
 std::int64_t g_vibrations = 0;
@@ -59,7 +65,7 @@ HapticBackend& Haptics::Backend() { return *Installed(); }
 
 std::shared_ptr<HapticBackend> Haptics::SetBackend(std::shared_ptr<HapticBackend> backend) {
     auto previous = std::move(Installed());
-    Installed() = backend ? std::move(backend) : std::make_shared<NoDevice>();
+    Installed() = backend ? std::move(backend) : NoDeviceBackend();
     return previous;
 }
 

@@ -1,7 +1,4 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "common/AllocationCounter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/Renderer.h"
@@ -14,40 +11,8 @@
 #include "engine/ui/Text.h"
 #include "render/RenderFixture.h"
 
-// Counts C++ heap allocations while armed. Replacing the global operator new covers this
-// whole test program; unarmed it is the plain allocator. Sanitizer builds keep their own
-// allocator (mixing the two is an error to them), so there the count is not taken.
-// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define JETLINE_SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JETLINE_SANITIZED_BUILD 1
-#endif
-#endif
-#if !defined(JETLINE_SANITIZED_BUILD)
-#define JETLINE_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-#ifdef JETLINE_COUNT_ALLOCATIONS
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+using testing_support::g_allocations;
+using testing_support::g_counting;
 
 class SteadyFrame : public testing_support::RenderFixture {};
 

@@ -52,6 +52,26 @@ TEST_F(FileDataHandlerTest, SavesExactlyTheCompactRecordCreatingItsDirectory) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A record with more than whole numbers goes through a JSON document, with its escaping;
+// and a folder several levels down is made by the first save.
+TEST_F(FileDataHandlerTest, RecordsBeyondWholeNumbersAreSavedAsTheirDocumentPrints) {
+    struct Named {
+        std::string Name = "a\"b\n";
+        std::int32_t Level = 3;
+        void VisitFields(engine::FieldVisitor& v) {
+            v.Field("Name", Name);
+            v.Field("Level", Level);
+        }
+    };
+    const auto deep = dir / "deeper" / "still";
+    FileDataHandler handler(deep.string(), "named.json");
+    handler.Save(Named{});
+    EXPECT_EQ(Read((deep / "named.json").string()), R"({"Name":"a\"b\n","Level":3})");
+    handler.Save(GameData(2, 5));  // the same handler back on the flat path
+    EXPECT_EQ(Read((deep / "named.json").string()), R"({"Level":2,"Coins":5})");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(FileDataHandlerTest, MissingAndEmptyFilesGiveNoRecordSilently) {
     FileDataHandler handler(dir.string(), "game.json");
     EXPECT_FALSE(handler.Load<GameData>());

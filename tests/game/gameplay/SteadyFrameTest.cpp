@@ -1,0 +1,46 @@
+// The first level played through with the finger held: coins picked up (each one saved),
+// obstacles shot down with their hit points counting, characters freed, gates passed.
+// Between the level's start and its end no frame may touch the heap.
+#include <string>
+
+#include "common/AllocationCounter.h"
+#include "game/gameplay/GameplayFixture.h"
+
+namespace {
+
+using testing_support::g_allocations;
+using testing_support::g_counting;
+
+class SteadyFrame : public testing_support::GameplayFixture {};
+
+TEST_F(SteadyFrame, PlayingTheFirstLevelAllocatesNothingBetweenItsStartAndItsEnd) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    ASSERT_NE(engine::SceneManager::GetSceneByName("Level_01"), nullptr);
+    StartRun();
+    Down();
+    Frames(2);  // the level's start: analytics lines, the screens that open with it
+    std::string allocating;
+    int frames = 0;
+    while (Game().IsGame() || Game().IsFinal()) {
+        g_allocations = 0;
+        g_counting = true;
+        Frames(1);
+        g_counting = false;
+        ++frames;
+        // The frame that ends the level reports it and saves: not held to zero.
+        const bool ended = !(Game().IsGame() || Game().IsFinal());
+        if (!ended && g_allocations.load() > 0) {
+            allocating += " frame " + std::to_string(frames) + ": " + std::to_string(g_allocations.load()) + ";";
+        }
+        ASSERT_LT(frames, 60 * 30) << "the run never ended";
+    }
+    EXPECT_TRUE(Game().IsLevelCompleted());
+    EXPECT_GT(frames, 300) << "a level played this briefly shows little";
+    EXPECT_EQ(Game().Coins().Value(), 110) << "every coin and freed character of the middle lane";
+    EXPECT_EQ(allocating, "") << "frames that allocated";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace
