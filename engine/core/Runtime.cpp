@@ -394,7 +394,7 @@ void Runtime::FreeObject(GameObject& object, bool detachFromParent) {
     _freeingChildren.resize(first);
     ObjectLifetime::MarkDestroyed(object);
     object.Free();
-    if (Scene* scene = object.GetScene()) scene->Remove(&object);
+    if (Scene* scene = object.GetScene()) scene->Discard(&object);
 }
 
 }  // namespace engine

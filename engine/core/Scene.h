@@ -25,14 +25,18 @@ public:
     void GetRootGameObjects(std::vector<GameObject*>& out) const;
     const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
 
-    // Engine use.
-    void Add(std::shared_ptr<GameObject> object);
-    std::shared_ptr<GameObject> Remove(GameObject* object);
     // Takes an object out for good (a refused file's, a tool's) and cuts its hierarchy links.
     void Discard(GameObject* object);
-    void SetLoaded(bool loaded) { _loaded = loaded; }
 
 private:
+    // Objects come in through GameObject::Create and move between scenes only by the manager.
+    friend class GameObject;
+    friend class SceneManager;
+
+    void Add(std::shared_ptr<GameObject> object);
+    std::shared_ptr<GameObject> Remove(GameObject* object);
+    void SetLoaded(bool loaded) { _loaded = loaded; }
+
     std::string _name;
     int _buildIndex;
     bool _prototype;

@@ -81,10 +81,11 @@ public:
     // something derived from it (a trigger volume's bounds) compares it with the count it saw.
     std::uint32_t WorldVersion() const { return _worldVersion; }
 
-    // Engine use: drop every link without touching world values (teardown).
-    void DetachAll();
-
 private:
+    friend class GameObject;
+
+    // Drops every link without touching world values: the object's teardown alone calls it.
+    void DetachAll();
     void MarkChanged();
     void Refresh() const {
         if (_worldStale) Recompute();
