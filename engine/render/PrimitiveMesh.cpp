@@ -53,10 +53,14 @@ void BuildBox(TriangleSink& sink) {
     }
 }
 
+struct Roundness {
+    int segments;
+    int rings;
+};
+
 // Wrapping the last segment onto the first keeps the seam watertight (cos 2pi is not
 // exactly cos 0 in floats).
-float SegmentAngle(int segment) {
-    const int segments = PrimitiveMesh::ROUND_SEGMENTS;
+float SegmentAngle(int segment, int segments) {
     return glm::two_pi<float>() * static_cast<float>(segment % segments) / static_cast<float>(segments);
 }
 
@@ -66,13 +70,13 @@ glm::vec3 Ring(float angle, float radius, float y) {
 
 // Latitude bands of a sphere from ring `first` to ring `last` (0 is the bottom pole), moved
 // up by `yOffset`; a capsule is the two halves of a sphere pulled apart.
-void BuildBands(TriangleSink& sink, float radius, int rings, int first, int last, float yOffset) {
-    const int segments = PrimitiveMesh::ROUND_SEGMENTS;
+void BuildBands(TriangleSink& sink, Roundness round, float radius, int first, int last, float yOffset) {
+    const int segments = round.segments, rings = round.rings;
     auto point = [&](int ring, int segment) {
         const float latitude = -glm::half_pi<float>() + glm::pi<float>() * ring / rings;
         // The poles are exact points, so their slivers come out degenerate and are dropped.
         const float ringRadius = ring == 0 || ring == rings ? 0.0f : std::cos(latitude) * radius;
-        return Ring(SegmentAngle(segment), ringRadius, std::sin(latitude) * radius + yOffset);
+        return Ring(SegmentAngle(segment, segments), ringRadius, std::sin(latitude) * radius + yOffset);
     };
     for (int ring = first; ring < last; ++ring) {
         for (int s = 0; s < segments; ++s) {
@@ -81,25 +85,21 @@ void BuildBands(TriangleSink& sink, float radius, int rings, int first, int last
     }
 }
 
-void BuildCapsule(TriangleSink& sink) {
-    const int segments = PrimitiveMesh::ROUND_SEGMENTS;
+void BuildCapsule(TriangleSink& sink, Roundness round) {
     const float radius = 0.5f, half = 0.5f;  // 2 tall: two half-spheres and a 1-long tube
     // An even ring count puts a ring on the equator, where the tube joins.
-    const int rings = PrimitiveMesh::SPHERE_RINGS;
-    static_assert(PrimitiveMesh::SPHERE_RINGS % 2 == 0);
-    BuildBands(sink, radius, rings, 0, rings / 2, -half);
-    BuildBands(sink, radius, rings, rings / 2, rings, half);
-    for (int s = 0; s < segments; ++s) {
-        const float a0 = SegmentAngle(s), a1 = SegmentAngle(s + 1);
+    BuildBands(sink, round, radius, 0, round.rings / 2, -half);
+    BuildBands(sink, round, radius, round.rings / 2, round.rings, half);
+    for (int s = 0; s < round.segments; ++s) {
+        const float a0 = SegmentAngle(s, round.segments), a1 = SegmentAngle(s + 1, round.segments);
         sink.AddQuad(Ring(a0, radius, -half), Ring(a1, radius, -half), Ring(a1, radius, half), Ring(a0, radius, half));
     }
 }
 
-void BuildCylinder(TriangleSink& sink) {
-    const int segments = PrimitiveMesh::ROUND_SEGMENTS;
+void BuildCylinder(TriangleSink& sink, Roundness round) {
     const float radius = 0.5f, half = 1.0f;
-    for (int s = 0; s < segments; ++s) {
-        const float a0 = SegmentAngle(s), a1 = SegmentAngle(s + 1);
+    for (int s = 0; s < round.segments; ++s) {
+        const float a0 = SegmentAngle(s, round.segments), a1 = SegmentAngle(s + 1, round.segments);
         sink.AddQuad(Ring(a0, radius, -half), Ring(a1, radius, -half), Ring(a1, radius, half), Ring(a0, radius, half));
         sink.Add(glm::vec3(0, half, 0), Ring(a0, radius, half), Ring(a1, radius, half));
         sink.Add(glm::vec3(0, -half, 0), Ring(a0, radius, -half), Ring(a1, radius, -half));
@@ -108,14 +108,33 @@ void BuildCylinder(TriangleSink& sink) {
 
 }  // namespace
 
-std::vector<MeshVertex> PrimitiveMesh::Build(PrimitiveType type) {
+constexpr bool EveryLevelIsWellFormed() {
+    for (int detail = 0; detail < PrimitiveMesh::DETAIL_LEVELS; ++detail) {
+        if (PrimitiveMesh::ROUND_SEGMENTS[detail] % 4 != 0 || PrimitiveMesh::SPHERE_RINGS[detail] % 2 != 0) return false;
+    }
+    return true;
+}
+static_assert(EveryLevelIsWellFormed());
+
+int PrimitiveMesh::DetailFor(float radiusPixels) {
+    // A regular n-gon's edge midpoints sit r (1 - cos(pi / n)) inside its circle.
+    for (int detail = DETAIL_LEVELS - 1; detail > 0; --detail) {
+        const float sag = 1.0f - std::cos(glm::pi<float>() / static_cast<float>(ROUND_SEGMENTS[detail]));
+        if (radiusPixels * sag <= OUTLINE_TOLERANCE_PIXELS) return detail;
+    }
+    return 0;
+}
+
+std::vector<MeshVertex> PrimitiveMesh::Build(PrimitiveType type, int detail) {
+    if (detail < 0 || detail >= DETAIL_LEVELS) detail = 0;
+    const Roundness round{ROUND_SEGMENTS[detail], SPHERE_RINGS[detail]};
     std::vector<MeshVertex> out;
     TriangleSink convex(out, glm::vec3(0.0f));
     switch (type) {
         case PrimitiveType::BOX: BuildBox(convex); break;
-        case PrimitiveType::SPHERE: BuildBands(convex, 0.5f, SPHERE_RINGS, 0, SPHERE_RINGS, 0.0f); break;
-        case PrimitiveType::CAPSULE: BuildCapsule(convex); break;
-        case PrimitiveType::CYLINDER: BuildCylinder(convex); break;
+        case PrimitiveType::SPHERE: BuildBands(convex, round, 0.5f, 0, round.rings, 0.0f); break;
+        case PrimitiveType::CAPSULE: BuildCapsule(convex, round); break;
+        case PrimitiveType::CYLINDER: BuildCylinder(convex, round); break;
         case PrimitiveType::PLANE: {
             TriangleSink plane(out, glm::vec3(0.0f, -1.0f, 0.0f));
             const float h = 5.0f;

@@ -1,7 +1,9 @@
 #pragma once
 // CPU-side geometry of the built-in shapes, flat-shaded: every triangle carries its own face
-// normal, so facets read clearly under one directional light. Built once per shape when the
-// renderer starts and handed to the GPU; nothing here is touched per frame.
+// normal, so facets read clearly under one directional light. Built once per shape and level
+// of detail when the renderer starts and handed to the GPU; nothing here is touched per frame.
+// Round shapes come in coarser levels for when they are small on screen: a shape a few pixels
+// across looks the same with a third of the facets, and costs a ninth of the vertices.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,11 +21,21 @@ class PrimitiveMesh {
 public:
     // Triangles as vertex triples, counter-clockwise seen from outside (right-handed
     // arithmetic on the raw coordinates; the renderer accounts for the left-handed world).
-    static std::vector<MeshVertex> Build(PrimitiveType type);
+    // `detail` 0 is the finest; the box and the plane are the same at every level.
+    static std::vector<MeshVertex> Build(PrimitiveType type, int detail = 0);
 
-    // Facets around the round shapes: enough to read as round, few enough to look crafted.
-    static constexpr int ROUND_SEGMENTS = 24;
-    static constexpr int SPHERE_RINGS = 12;
+    // Facets around the round shapes, finest first: at the finest enough to read as round, few
+    // enough to look crafted. Segments are a multiple of four, so every level spans the full
+    // unit size along x and z; rings are even, so a capsule's tube joins at a ring.
+    static constexpr int DETAIL_LEVELS = 3;
+    static constexpr int ROUND_SEGMENTS[DETAIL_LEVELS] = {24, 12, 8};
+    static constexpr int SPHERE_RINGS[DETAIL_LEVELS] = {12, 6, 4};
+
+    // How far (in pixels) a coarser outline may fall inside the true circle before it shows.
+    static constexpr float OUTLINE_TOLERANCE_PIXELS = 0.5f;
+    // The coarsest level whose outline, for a round shape whose radius covers `radiusPixels` on
+    // screen, stays within the tolerance of the finest; the finest for anything larger.
+    static int DetailFor(float radiusPixels);
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 namespace engine::shaders {
 
 // Per vertex: position, face normal. Per instance: model matrix, normal matrix, colour.
+// Every vertex of a triangle carries the face's normal, so the face's light is worked out
+// here, once per vertex instead of once per pixel, and handed on flat; only the fog, which
+// changes across a face, is left to the pixels.
 inline constexpr const char* MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,64 +19,76 @@ layout(location = 7) in vec3 aNormalMatrix1;
 layout(location = 8) in vec3 aNormalMatrix2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-flat out vec3 vNormal;
-flat out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Lambert from one directional light plus ambient, then linear fog by distance.
-inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
-precision highp float;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-flat in vec3 vNormal;
-flat in vec4 vColor;
-in vec3 vWorld;
-out vec4 fragColor;
+flat out vec4 vColor;
+out vec3 vFromCamera;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vFromCamera = world.xyz - uCameraPosition;
+    vec3 n = normalize(mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse), aColor.a);
+    gl_Position = uViewProjection * world;
 }
 )";
 
-// One triangle over the whole screen at the far plane, so it only fills what the meshes
-// left empty. Each corner carries its view ray; the gradient follows the ray's height, so
-// the horizon stays put when the camera tilts.
-inline constexpr const char* SKY_VERTEX = R"(#version 300 es
-uniform mat4 uInverseViewRotationProjection;
-out vec4 vRay;
+// Lambert from one directional light plus ambient (from the vertices), then linear fog by
+// distance; uFog is (start, 1 / (end - start)).
+inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+flat in vec4 vColor;
+in vec3 vFromCamera;
+out vec4 fragColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vRay = uInverseViewRotationProjection * vec4(corner, 1.0, 1.0);
-    gl_Position = vec4(corner, 1.0, 1.0);
+    float fog = clamp((length(vFromCamera) - uFog.x) * uFog.y, 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
+// A grid over the whole screen at the far plane, so it only fills what the meshes left
+// empty. The gradient follows each corner's view ray (so the horizon stays put when the
+// camera tilts) and is worked out at the corners: the pixels only blend between them, which a
+// gradient this smooth cannot tell from working it out per pixel. Below the gradient's foot
+// the sky is the horizon colour the frame was cleared to, so cells wholly below it are
+// collapsed to nothing and cost no pixels. uGrid is the number of columns and rows; each cell
+// is six vertices, all made from the vertex id.
+inline constexpr const char* SKY_VERTEX = R"(#version 300 es
+uniform ivec2 uGrid;
+uniform mat4 uInverseViewRotationProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec3 vColor;
+const float FOOT = -0.1;
+const float TOP = 0.45;
+vec2 Corner(ivec2 grid) { return vec2(grid) / vec2(uGrid) * 2.0 - 1.0; }
+float Height(ivec2 grid) {
+    vec4 ray = uInverseViewRotationProjection * vec4(Corner(grid), 1.0, 1.0);
+    return normalize(ray.xyz / ray.w).y;
+}
+void main() {
+    const ivec2 CORNERS[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 origin = ivec2(cell % uGrid.x, cell / uGrid.x);
+    ivec2 grid = origin + CORNERS[gl_VertexID - cell * 6];
+    float highest = max(max(Height(origin), Height(origin + ivec2(1, 0))),
+                        max(Height(origin + ivec2(0, 1)), Height(origin + ivec2(1, 1))));
+    // Eased at both ends: no visible seam at the horizon, a settled blue overhead.
+    vColor = mix(uSkyHorizon, uSkyTop, smoothstep(FOOT, TOP, Height(grid)));
+    gl_Position = highest <= FOOT ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(Corner(grid), 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(#version 300 es
-precision highp float;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-in vec4 vRay;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(vRay.xyz / vRay.w);
-    // Eased at both ends: no visible seam at the horizon, a settled blue overhead.
-    float height = smoothstep(-0.1, 0.45, ray.y);
-    fragColor = vec4(mix(uSkyHorizon, uSkyTop, height), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -36,6 +37,18 @@ enum AttributeLocation : GLuint {
 
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
 
+bool IsRound(PrimitiveType type) { return type != PrimitiveType::BOX && type != PrimitiveType::PLANE; }
+
+// Half sizes of the unit shapes around their origin (see PrimitiveType.h).
+glm::vec3 LocalHalfSize(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::CAPSULE:
+        case PrimitiveType::CYLINDER: return {0.5f, 1.0f, 0.5f};
+        case PrimitiveType::PLANE: return {5.0f, 0.0f, 5.0f};
+        default: return glm::vec3(0.5f);
+    }
+}
+
 // What each ring buffer holds from start: a long level's shapes of one kind, its effects.
 constexpr std::size_t RING_INSTANCES = 1024;
 constexpr std::size_t RING_PARTICLES = 4096;
@@ -62,11 +75,14 @@ bool Renderer::Initialize(std::string& error) {
                      _meshProgram.Uniform("uCameraPosition"), _meshProgram.Uniform("uFogColor"),
                      _meshProgram.Uniform("uFog")};
     _skyUniforms = {_skyProgram.Uniform("uInverseViewRotationProjection"), _skyProgram.Uniform("uSkyTop"),
-                    _skyProgram.Uniform("uSkyHorizon")};
+                    _skyProgram.Uniform("uSkyHorizon"), _skyProgram.Uniform("uGrid")};
 
-    for (int i = 0; i < PRIMITIVE_TYPE_COUNT; ++i) {
+    for (std::size_t i = 0; i < _shapes.size(); ++i) {
+        const auto type = static_cast<PrimitiveType>(i / PrimitiveMesh::DETAIL_LEVELS);
+        const int detail = static_cast<int>(i % PrimitiveMesh::DETAIL_LEVELS);
+        if (detail > 0 && !IsRound(type)) continue;  // the same at every level: only the first is drawn
         Shape& shape = _shapes[i];
-        const std::vector<MeshVertex> vertices = PrimitiveMesh::Build(static_cast<PrimitiveType>(i));
+        const std::vector<MeshVertex> vertices = PrimitiveMesh::Build(type, detail);
         shape.vertexCount = static_cast<GLsizei>(vertices.size());
         shape.instances.reserve(64);
         glGenBuffers(1, &shape.vertexBuffer);
@@ -127,20 +143,43 @@ bool Renderer::Initialize(std::string& error) {
 void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
     for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
         if (!c || c->GetGameObject().GetScene() != &scene) continue;
-        const auto* mesh = static_cast<const MeshRenderer*>(c);
-        Shape& shape = _shapes[static_cast<int>(mesh->Primitive())];
-        const glm::mat4 model = mesh->GetTransform().LocalToWorldMatrix();
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-        shape.instances.push_back({model, normal[0], normal[1], normal[2], mesh->Color()});
+        AddMesh(*static_cast<const MeshRenderer*>(c));
     }
     for (Component* c : runtime.Live(ComponentKind::PARTICLE_SYSTEM)) {
         if (!c || c->GetGameObject().GetScene() != &scene) continue;
-        const auto* system = static_cast<const ParticleSystem*>(c);
-        const Particle* particles = system->Particles();
-        for (std::size_t i = 0, n = system->ParticleCount(); i < n; ++i) {
-            const Particle& p = particles[i];
-            _particles.push_back({glm::vec4(p.position, system->DrawnSize(p)), system->DrawnColor(p)});
-        }
+        AddParticles(*static_cast<const ParticleSystem*>(c));
+    }
+}
+
+void Renderer::AddMesh(const MeshRenderer& mesh) {
+    const PrimitiveType type = mesh.Primitive();
+    const glm::mat4& model = mesh.GetTransform().LocalToWorldMatrix();
+    glm::vec3 center, halfSize;
+    Frustum::WorldBox(model, glm::vec3(0.0f), LocalHalfSize(type), center, halfSize);
+    if (!_frustum.IntersectsBox(center, halfSize)) {
+        ++_stats.culled;
+        return;
+    }
+    int detail = 0;
+    if (IsRound(type)) {
+        // The round outline is the one around y; a sphere's is the same every way.
+        float radius = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+        if (type == PrimitiveType::SPHERE) radius = std::max(radius, 0.5f * glm::length(glm::vec3(model[1])));
+        const float distance = glm::length(center - _cameraPosition);
+        if (distance > radius) detail = PrimitiveMesh::DetailFor(radius * _pixelsPerUnit / distance);
+    }
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    ShapeFor(type, detail).instances.push_back({model, normal[0], normal[1], normal[2], mesh.Color()});
+}
+
+void Renderer::AddParticles(const ParticleSystem& system) {
+    const Particle* particles = system.Particles();
+    for (std::size_t i = 0, n = system.ParticleCount(); i < n; ++i) {
+        const Particle& p = particles[i];
+        const float size = system.DrawnSize(p);
+        // The billboard's corners reach half its diagonal from the centre, whichever way it turns.
+        if (!_frustum.IntersectsSphere(p.position, size * 0.70711f)) continue;
+        _particles.push_back({glm::vec4(p.position, size), system.DrawnColor(p)});
     }
 }
 
@@ -167,7 +206,17 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     _slot = (_slot + 1) % InstanceRing::SLOTS;
     if (_worldCanvases) _worldCanvases->ResetStats();
     if (width <= 0 || height <= 0) return;
-    Gather(runtime);
+    _camera = Camera::Main();
+    glm::mat4 view(1.0f), projection(1.0f);
+    if (_camera) {
+        view = _camera->ViewMatrix();
+        projection = _camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+        _frustum = Frustum(projection * view);
+        _cameraPosition = _camera->GetTransform().Position();
+        // projection[1][1] is 1 / tan(half the vertical field of view).
+        _pixelsPerUnit = 0.5f * static_cast<float>(height) * projection[1][1];
+        Gather(runtime);
+    }
 
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -188,8 +237,6 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const glm::mat4 view = _camera->ViewMatrix();
-    const glm::mat4 projection = _camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
     DrawShapes(projection * view);
     DrawSky(view, projection);
     if (_worldCanvases) _worldCanvases->Render(runtime, *_camera, projection * view);
@@ -228,6 +275,7 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     _stats.particles = static_cast<int>(count);
+    _stats.vertices += 4 * static_cast<int>(count);
     ++_stats.drawCalls;
 }
 
@@ -265,6 +313,7 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
         shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));
         glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
+        _stats.vertices += shape.vertexCount * static_cast<int>(count);
         ++_stats.drawCalls;
     }
 }
@@ -278,9 +327,11 @@ void Renderer::DrawSky(const glm::mat4& view, const glm::mat4& projection) {
     glUniformMatrix4fv(_skyUniforms.inverseViewRotationProjection, 1, GL_FALSE, &inverse[0][0]);
     glUniform3fv(_skyUniforms.skyTop, 1, &_camera->SkyTopColor()[0]);
     glUniform3fv(_skyUniforms.skyHorizon, 1, &_camera->SkyHorizonColor()[0]);
+    glUniform2i(_skyUniforms.grid, SKY_COLUMNS, SKY_ROWS);
     glBindVertexArray(_skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, SKY_COLUMNS * SKY_ROWS * 6);
     glDepthMask(GL_TRUE);
+    _stats.vertices += SKY_COLUMNS * SKY_ROWS * 6;
     ++_stats.drawCalls;
 }
 

@@ -5,12 +5,17 @@
 // the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
 // steady frame allocates nothing.
 //
-// Frame order inside Render: gather, opaque meshes (instanced, one draw per shape), sky in
-// the pixels the meshes left empty, world-space canvases (WorldCanvasRenderer, when one is
-// set), then billboard particles of every enabled ParticleSystem
+// Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
+// of detail), sky in the pixels the meshes left empty, world-space canvases
+// (WorldCanvasRenderer, when one is set), then billboard particles of every enabled ParticleSystem
 // (one instanced draw, alpha-blended, depth-tested against the meshes, no depth writes, not
 // sorted: soft sprites of one effect overlap without visible order). The screen-space UI is
 // drawn after all of them, through the overlay.
+//
+// Gathering skips what the camera cannot see: a mesh whose world box (from its cached
+// transform) lies wholly outside the view volume or past the far clip, and particles likewise.
+// A round shape small on screen is drawn with a coarser mesh of the same outline
+// (PrimitiveMesh::DetailFor).
 #include <array>
 #include <cstddef>
 #include <string>
@@ -19,6 +24,8 @@
 #include "engine/platform/GL.h"
 #include <glm/glm.hpp>
 
+#include "engine/render/Frustum.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/InstanceRing.h"
@@ -27,14 +34,18 @@ namespace engine {
 
 class Camera;
 class Light;
+class MeshRenderer;
+class ParticleSystem;
 class Runtime;
 class Scene;
 class WorldCanvasRenderer;
 
 struct RenderStats {
-    int meshes = 0;
+    int meshes = 0;     // drawn
+    int culled = 0;     // meshes left out, unseen
     int drawCalls = 0;
-    int particles = 0;
+    int vertices = 0;   // handed to the GPU: mesh, sky and particle corners
+    int particles = 0;  // drawn
     bool hadCamera = false;
 };
 
@@ -56,6 +67,9 @@ public:
     // Shown instead of a sky when no camera is active, so an empty scene is not mistaken
     // for a broken window.
     static constexpr glm::vec3 NO_CAMERA_COLOR{0.12f, 0.12f, 0.14f};
+    // The sky's gradient is worked out at the corners of this many cells across the screen.
+    static constexpr int SKY_COLUMNS = 8;
+    static constexpr int SKY_ROWS = 32;
 
 private:
     // What one shape instance hands the GPU: model matrix, normal matrix, colour.
@@ -79,11 +93,20 @@ private:
 
     void Gather(Runtime& runtime);
     void GatherScene(const Runtime& runtime, const Scene& scene);
+    void AddMesh(const MeshRenderer& mesh);
+    void AddParticles(const ParticleSystem& system);
+    Shape& ShapeFor(PrimitiveType type, int detail) {
+        return _shapes[static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS + static_cast<std::size_t>(detail)];
+    }
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
 
-    std::array<Shape, PRIMITIVE_TYPE_COUNT> _shapes;
+    std::array<Shape, PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS> _shapes;
+    // This frame's view, set before gathering.
+    Frustum _frustum{glm::mat4(1.0f)};
+    glm::vec3 _cameraPosition{0.0f};
+    float _pixelsPerUnit = 1.0f;  // on screen, for something one unit from the camera
     ShaderProgram _meshProgram;
     ShaderProgram _skyProgram;
     GLuint _skyVao = 0;
@@ -99,7 +122,7 @@ private:
         GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
     } _meshUniforms{};
     struct {
-        GLint inverseViewRotationProjection, skyTop, skyHorizon;
+        GLint inverseViewRotationProjection, skyTop, skyHorizon, grid;
     } _skyUniforms{};
 
     WorldCanvasRenderer* _worldCanvases = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/UITextures.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +56,17 @@ bool WorldCanvasRenderer::Initialize(std::string& error) {
     return true;
 }
 
-void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPosition) {
+bool WorldCanvasRenderer::InView(const Canvas& canvas, const glm::mat4& model, const Frustum& frustum) {
+    const UILayout::Placement root = UILayout::Root(canvas, glm::vec2(0.0f));
+    // Twice the canvas's rect, so a text running past its box is still counted in.
+    const glm::vec3 center(root.min + 0.5f * root.size, 0.0f);
+    const glm::vec3 halfSize(root.size, 0.0f);
+    glm::vec3 worldCenter, worldHalfSize;
+    Frustum::WorldBox(model, center, glm::abs(halfSize), worldCenter, worldHalfSize);
+    return frustum.IntersectsBox(worldCenter, worldHalfSize);
+}
+
+void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPosition, const Frustum& frustum) {
     _shown.clear();
     for (const Canvas* canvas : runtime.GetEventSystem().CanvasesInDrawOrder()) {
         if (!canvas->IsWorldSpace() || !canvas->IsShown() || canvas->IsDestroyed()) continue;
@@ -63,7 +74,7 @@ void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPositi
         const glm::vec3 origin(model[3]);
         // The canvas faces its local -z: the camera must be on that side of its plane.
         const glm::vec3 front = -glm::cross(glm::vec3(model[0]), glm::vec3(model[1]));
-        if (glm::dot(cameraPosition - origin, front) <= 0.0f) {
+        if (glm::dot(cameraPosition - origin, front) <= 0.0f || !InView(*canvas, model, frustum)) {
             ++_stats.culled;
             continue;
         }
@@ -193,7 +204,7 @@ void WorldCanvasRenderer::UseProgram(const Camera& camera, const glm::mat4& view
 void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const glm::mat4& viewProjection) {
     _stats = {};
     _textures.DropFreed();
-    Gather(runtime, camera.GetTransform().Position());
+    Gather(runtime, camera.GetTransform().Position(), Frustum(viewProjection));
     _vertices.clear();
     _batches.clear();
     _onTopBatch = static_cast<std::size_t>(-1);

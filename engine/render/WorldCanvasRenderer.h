@@ -7,7 +7,7 @@
 //
 // How it is drawn: depth-tested against the scene (a box in front hides a label), blended,
 // without culling individual quads; a canvas whose back faces the camera is not drawn at all
-// (a gate seen from behind shows nothing rather than mirrored text). Canvases go far to near,
+// (a gate seen from behind shows nothing rather than mirrored text), nor one out of the view. Canvases go far to near,
 // each in hierarchy order (a later sibling on top), so overlapping labels blend correctly. Then
 // the texels of the canvases that are at least half opaque write their depth, so particles
 // drawn afterwards pass behind a banner and in front of it as they should. Canvases marked to
@@ -34,6 +34,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Frustum;
 class Runtime;
 class Text;
 class UITextures;
@@ -42,7 +43,7 @@ struct TextureRegion;
 struct WorldCanvasStats {
     int canvases = 0;    // drawn (shown, facing the camera), on top or not
     int onTop = 0;       // of those, drawn over the finished frame
-    int culled = 0;      // shown but seen from behind
+    int culled = 0;      // shown but seen from behind or out of view
     int quads = 0;
     int texts = 0;
     int rasterised = 0;  // texts laid out again this frame
@@ -91,7 +92,8 @@ private:
         bool onTop;
     };
 
-    void Gather(Runtime& runtime, const glm::vec3& cameraPosition);
+    void Gather(Runtime& runtime, const glm::vec3& cameraPosition, const Frustum& frustum);
+    static bool InView(const Canvas& canvas, const glm::mat4& model, const Frustum& frustum);
     void AddCanvas(const Canvas& canvas);
     void AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect, const glm::vec2& scale);
     // `rect` is x, y, width, height in the canvas plane (y up).

@@ -35,6 +35,8 @@ TEST_F(ParticleRender, BurstDrawsOverTheSceneAndBehindNearerGeometry) {
     };
     makeBurst({0.0f, 1.5f, -2.0f});  // in front of the box
     makeBurst({0.0f, -1.5f, 2.0f});  // behind it
+    makeBurst({0.0f, 0.0f, -12.0f});  // behind the camera: never handed to the GPU
+    makeBurst({9.0f, 0.0f, 0.0f});    // well off to the side
 
     Frames(1);
     const auto frame = Capture();

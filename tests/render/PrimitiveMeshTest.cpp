@@ -22,12 +22,17 @@ std::tuple<long, long, long> Key(const glm::vec3& p) {
 }
 }  // namespace
 
-class PrimitiveMeshShapes : public ::testing::TestWithParam<ShapeCase> {};
+// Every level of detail goes through the same checks.
+class PrimitiveMeshShapes : public ::testing::TestWithParam<std::tuple<ShapeCase, int>> {
+protected:
+    const ShapeCase& Shape() const { return std::get<0>(GetParam()); }
+    std::vector<MeshVertex> Build() const { return PrimitiveMesh::Build(Shape().type, std::get<1>(GetParam())); }
+};
 
 // Faces that point inwards or wind against their normal get culled or lit from behind.
 TEST_P(PrimitiveMeshShapes, FacesPointOutwardAndWindWithTheirNormal) {
-    const ShapeCase& c = GetParam();
-    const std::vector<MeshVertex> mesh = PrimitiveMesh::Build(c.type);
+    const ShapeCase& c = Shape();
+    const std::vector<MeshVertex> mesh = Build();
     ASSERT_FALSE(mesh.empty());
     ASSERT_EQ(mesh.size() % 3, 0u);
     const glm::vec3 inside = c.type == PrimitiveType::PLANE ? glm::vec3(0, -1, 0) : glm::vec3(0.0f);
@@ -44,9 +49,9 @@ TEST_P(PrimitiveMeshShapes, FacesPointOutwardAndWindWithTheirNormal) {
 }
 
 TEST_P(PrimitiveMeshShapes, HasTheConventionalSize) {
-    const ShapeCase& c = GetParam();
+    const ShapeCase& c = Shape();
     glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const MeshVertex& v : PrimitiveMesh::Build(c.type)) {
+    for (const MeshVertex& v : Build()) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
@@ -58,12 +63,11 @@ TEST_P(PrimitiveMeshShapes, HasTheConventionalSize) {
 
 // Every edge of a solid is shared by exactly one other triangle, running the other
 // way: no cracks for the sky to show through at the seams.
-class PrimitiveMeshSolids : public ::testing::TestWithParam<ShapeCase> {};
+class PrimitiveMeshSolids : public PrimitiveMeshShapes {};
 
 TEST_P(PrimitiveMeshSolids, AreWatertight) {
-    const ShapeCase& c = GetParam();
     std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
-    const std::vector<MeshVertex> mesh = PrimitiveMesh::Build(c.type);
+    const std::vector<MeshVertex> mesh = Build();
     for (std::size_t i = 0; i < mesh.size(); i += 3) {
         for (int e = 0; e < 3; ++e) {
             const auto from = Key(mesh[i + e].position), to = Key(mesh[i + (e + 1) % 3].position);
@@ -83,11 +87,40 @@ const ShapeCase SPHERE{PrimitiveType::SPHERE, glm::vec3(-0.5f), glm::vec3(0.5f)}
 const ShapeCase CAPSULE{PrimitiveType::CAPSULE, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
 const ShapeCase CYLINDER{PrimitiveType::CYLINDER, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}};
 const ShapeCase PLANE{PrimitiveType::PLANE, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
-std::string ShapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
-    return std::string(engine::PRIMITIVE_TYPE_NAMES.Name(info.param.type));
+std::string ShapeName(const ::testing::TestParamInfo<std::tuple<ShapeCase, int>>& info) {
+    return std::string(engine::PRIMITIVE_TYPE_NAMES.Name(std::get<0>(info.param).type)) + "Detail" +
+           std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshShapes, ::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER, PLANE),
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshShapes,
+                         ::testing::Combine(::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER, PLANE),
+                                            ::testing::Range(0, PrimitiveMesh::DETAIL_LEVELS)),
                          ShapeName);
 // The plane is one-sided: its open edges are the point.
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshSolids, ::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshSolids,
+                         ::testing::Combine(::testing::Values(BOX, SPHERE, CAPSULE, CYLINDER),
+                                            ::testing::Range(0, PrimitiveMesh::DETAIL_LEVELS)),
+                         ShapeName);
+
+// Coarser levels only where their outline stays within the tolerance of a true circle, and the
+// coarsest such; the finest for anything large.
+TEST(PrimitiveMesh, PicksTheCoarsestLevelWhoseOutlineStillReadsRound) {
+    EXPECT_EQ(PrimitiveMesh::DetailFor(500.0f), 0);
+    EXPECT_EQ(PrimitiveMesh::DetailFor(0.0f), PrimitiveMesh::DETAIL_LEVELS - 1);
+    int previous = PrimitiveMesh::DETAIL_LEVELS - 1;
+    for (float radius = 0.25f; radius < 200.0f; radius *= 1.1f) {
+        const int detail = PrimitiveMesh::DetailFor(radius);
+        EXPECT_LE(detail, previous) << "a larger shape never gets a coarser mesh (radius " << radius << ")";
+        previous = detail;
+        // How far the outline's edge midpoints sit inside the circle, in pixels.
+        auto sag = [&](int level) {
+            return radius * (1.0f - std::cos(3.14159265f / static_cast<float>(PrimitiveMesh::ROUND_SEGMENTS[level])));
+        };
+        if (detail > 0) {
+            EXPECT_LE(sag(detail), PrimitiveMesh::OUTLINE_TOLERANCE_PIXELS) << "radius " << radius;
+        }
+        if (detail + 1 < PrimitiveMesh::DETAIL_LEVELS) {
+            EXPECT_GT(sag(detail + 1), PrimitiveMesh::OUTLINE_TOLERANCE_PIXELS) << "radius " << radius;
+        }
+    }
+}

@@ -146,13 +146,60 @@ TEST_F(Renderer, WithoutACameraSaysSoOnceAndClearsToTheEmptyColour) {
     EXPECT_EQ(log.Count("No active Camera"), 1);
 }
 
+// All in view and about as far away, so every round shape gets the same level of detail.
 TEST_F(Renderer, DrawsEveryShapeInOneCallPerShape) {
     MakeCamera({0, 0, -5}, glm::vec3(0.0f));
-    for (int i = 0; i < 12; ++i) MakeShape(static_cast<PrimitiveType>(i % 5), {i - 6.0f, 0, 4}, ALBEDO);
+    for (int i = 0; i < 12; ++i) {
+        MakeShape(static_cast<PrimitiveType>(i % 5), {(i % 3 - 1) * 0.8f, (i / 3 - 1.5f) * 1.2f, 4}, ALBEDO,
+                  glm::vec3(0.3f));
+    }
     Frames(1);
     const engine::RenderStats& stats = window->GetRenderer().LastFrame();
     EXPECT_EQ(stats.meshes, 12);
+    EXPECT_EQ(stats.culled, 0);
     EXPECT_EQ(stats.drawCalls, 5 + 1) << "one instanced draw per shape, then the sky";
+}
+
+// Behind the camera, off to the side, past the far clip: none of them reach the GPU. A box
+// mostly off the left edge still shows its visible part.
+TEST_F(Renderer, LeavesOutWhatTheCameraCannotSee) {
+    engine::Camera* camera = MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    camera->SetClipPlanes(0.3f, 50.0f);
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), ALBEDO);
+    const glm::vec4 edgeColor{0.1f, 0.9f, 0.2f, 1.0f};
+    // The view is about 1.6 m either side of the middle here; this box reaches 0.4 m into it.
+    MakeShape(PrimitiveType::BOX, {-2.2f, 0, 0}, edgeColor, {2, 1, 1});
+    MakeShape(PrimitiveType::SPHERE, {0, 0, -10}, ALBEDO);   // behind
+    MakeShape(PrimitiveType::BOX, {30, 0, 0}, ALBEDO);       // to the right
+    MakeShape(PrimitiveType::CAPSULE, {0, 0, 60}, ALBEDO);   // past the far clip
+
+    const auto frame = Capture();
+    const engine::RenderStats& stats = window->GetRenderer().LastFrame();
+    EXPECT_EQ(stats.meshes, 2);
+    EXPECT_EQ(stats.culled, 3);
+    EXPECT_TRUE(Near(frame.At(1, HEIGHT / 2), Bytes(glm::vec3(edgeColor) * (AMBIENT + INTENSITY)))) << "the edge box";
+    EXPECT_TRUE(Near(frame.At(WIDTH / 2, HEIGHT / 2), Bytes(glm::vec3(ALBEDO) * (AMBIENT + INTENSITY))));
+}
+
+// Small on screen, a sphere is drawn from a coarser mesh, and still shows where it is.
+TEST_F(Renderer, DrawsARoundShapeSmallOnScreenFromACoarserMesh) {
+    const int sky = engine::Renderer::SKY_COLUMNS * engine::Renderer::SKY_ROWS * 6;
+    MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    engine::MeshRenderer* sphere = MakeShape(PrimitiveType::SPHERE, glm::vec3(0.0f), ALBEDO, glm::vec3(4.0f));
+    const glm::ivec3 lit = Bytes(glm::vec3(ALBEDO) * (AMBIENT + INTENSITY));
+
+    EXPECT_TRUE(Near(Capture().At(WIDTH / 2, HEIGHT / 2), lit, 12));
+    const int near = window->GetRenderer().LastFrame().vertices - sky;
+    EXPECT_EQ(near, static_cast<int>(engine::PrimitiveMesh::Build(PrimitiveType::SPHERE, 0).size()));
+
+    sphere->GetTransform().SetPosition({0, 0, 60});
+    const glm::ivec3 centre = Capture().At(WIDTH / 2, HEIGHT / 2);
+    EXPECT_TRUE(centre.g < 150 && centre.b < 120) << "ten pixels across, still there rather than the sky";
+    const int far = window->GetRenderer().LastFrame().vertices - sky;
+    EXPECT_EQ(window->GetRenderer().LastFrame().meshes, 1);
+    EXPECT_LT(far, near / 4);
 }
 
 TEST_F(Renderer, LooksThroughTheFirstActiveCamera) {

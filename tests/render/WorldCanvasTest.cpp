@@ -117,6 +117,24 @@ TEST_F(WorldCanvasRendering, ACanvasIsDrawnFromItsFrontOnly) {
     EXPECT_EQ(World().LastFrame().culled, 1);
 }
 
+// Off to the side or past the far clip a canvas is not laid out or drawn; one whose rect only
+// reaches into the view from beyond its edge is.
+TEST_F(WorldCanvasRendering, ACanvasOutOfViewIsLeftOut) {
+    camera->SetClipPlanes(0.3f, 40.0f);
+    engine::Canvas* aside = MakeWorldCanvas({9, 0, 0});
+    MakeArea("Plate", aside, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(RED);
+    engine::Canvas* far = MakeWorldCanvas({0, 0, 60});
+    MakeArea("Plate", far, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(RED);
+    // 2 m wide around x = -2.4: its right end reaches 0.2 m past the view's left edge at 5 m.
+    engine::Canvas* edge = MakeWorldCanvas({-2.4f, 0, 0});
+    MakeArea("Plate", edge, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
+
+    const Frame frame = Capture();
+    EXPECT_EQ(World().LastFrame().canvases, 1);
+    EXPECT_EQ(World().LastFrame().culled, 2);
+    EXPECT_TRUE(Near(frame.At(1, HEIGHT / 2), Bytes(BLUE))) << "the edge canvas shows";
+}
+
 // A countdown on an obstacle: the number is rendered again only when its digits change, and a
 // pulse on the label stretches the texture instead.
 TEST_F(WorldCanvasRendering, TextIsRasterisedOnlyWhenItsDigitsChange) {
