@@ -9,13 +9,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Sprite.h"
 #include "game/flow/GameTypes.h"

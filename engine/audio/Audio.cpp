@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AudioClip.h"
 
 namespace engine {
 namespace {

@@ -6,11 +6,11 @@
 #include <AL/al.h>
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AudioClip.h"
 
 namespace engine {
 namespace {

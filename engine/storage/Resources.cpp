@@ -5,13 +5,13 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AssetRegistry.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/storage/JsonFieldReader.h"
 #include "engine/storage/JsonFieldWriter.h"
 #include "engine/storage/Sprite.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
+#include "engine/storage/AudioClip.h"
 #include "game/flow/GameState.h"
 #include "kit/Core/Observer.h"
 #include "kit/Core/SceneSingletonComponent.h"

@@ -18,7 +18,7 @@
 extern char** environ;
 
 #include "common/ShippedLevels.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/storage/AudioClip.h"
 
 namespace {
 

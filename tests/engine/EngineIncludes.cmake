@@ -2,18 +2,19 @@
 #   - a file in engine/core includes another engine folder: the core is the bottom of the
 #     engine, and the layers above plug into it (phase hooks, the scene list, watchers,
 #     registries), installed from engine/runtime;
-#   - a file in engine/storage includes engine/scene: scenes are read through storage's files
-#     and asset cache, so the arrow goes scene -> storage only (templates plug in as a kind).
+#   - a file in engine/storage includes engine/scene or engine/audio: scenes are read, and
+#     sounds played, from storage's files and asset cache, so those arrows point down to storage
+#     only (templates plug in as a kind; a decoded clip is plain data kept in storage).
 # Run as `cmake -DENGINE_DIR=<checkout>/engine -P EngineIncludes.cmake` (CTest: engine_includes).
 cmake_minimum_required(VERSION 3.20)
 if(NOT ENGINE_DIR)
   message(FATAL_ERROR "Set ENGINE_DIR to the engine folder.")
 endif()
 
-# folder | the folders it must not include ("*": every engine folder but its own)
+# folder | the folders it must not include, by spaces ("*": every engine folder but its own)
 set(rules
   "core|*"
-  "storage|scene")
+  "storage|scene audio")
 
 file(GLOB engine_folders LIST_DIRECTORIES true RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*)
 list(FILTER engine_folders EXCLUDE REGEX "\\.")
@@ -22,6 +23,7 @@ foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 folder)
   list(GET parts 1 banned)
+  string(REPLACE " " ";" banned "${banned}")
   if(banned STREQUAL "*")
     set(banned ${engine_folders})
     list(REMOVE_ITEM banned ${folder})

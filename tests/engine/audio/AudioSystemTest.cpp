@@ -13,9 +13,9 @@
 #include "common/SceneFixture.h"
 #include "common/TempPath.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/storage/AudioClip.h"
 
 namespace {
 

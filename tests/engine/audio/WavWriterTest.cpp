@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/TempPath.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/AudioClip.h"
 
 namespace {
 

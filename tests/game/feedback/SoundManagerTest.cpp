@@ -14,12 +14,12 @@
 
 #include "common/TempPath.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
 #include "game/common/GameSceneFixture.h"

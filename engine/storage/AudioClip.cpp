@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "engine/storage/AudioClip.h"
 
 
 #include <fmt/format.h>

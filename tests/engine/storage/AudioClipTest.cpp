@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/storage/AudioClip.h"
 #include "engine/storage/Resources.h"
 
 namespace {
