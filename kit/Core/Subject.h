@@ -148,8 +148,10 @@ private:
     }
 
     // The outermost Submit's snapshot gets its room when an observer joins (at load, as a
-    // rule), not in the first Submit after it, which may come in the middle of play.
+    // rule), not in the first Submit after it, which may come in the middle of play. Not while
+    // a Submit walks that very list: growing it then would free what the walk is reading.
     void ReserveSnapshot() {
+        if (_submitDepth > 0) return;
         if (_scratch.empty()) _scratch.emplace_back();
         std::vector<ObserverPtr>& first = _scratch.front();
         const std::size_t wanted = _observers->items.size();
