@@ -42,8 +42,9 @@ void AddSorted(std::vector<Component*>& list, std::size_t sortedCount) {
     }
 }
 
-void EraseGone(std::vector<Component*>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Component* c) { return c->IsDestroyed(); }),
+void EraseFreed(std::vector<Component*>& list, const std::vector<Component*>& freed) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Component* c) { return std::binary_search(freed.begin(), freed.end(), c); }),
                list.end());
 }
 }  // namespace
@@ -61,6 +62,7 @@ Runtime::Runtime() {
         list.orders.reserve(256);
     }
     _startQueue.reserve(256);
+    _freedAddresses.reserve(256);
     _startingNow.reserve(256);
     // Destroying an obstacle or an effect in play must not grow these.
     _destroyQueue.reserve(256);
@@ -355,12 +357,14 @@ void Runtime::ProcessDestroys() {
     }
     _freeList.clear();
     if (!_freedComponents.empty()) {
-        EraseGone(_components);
-        EraseGone(_updateList);
-        EraseGone(_lateUpdateList);
-        EraseGone(_pendingUpdates);
-        EraseGone(_startQueue);
-        EraseGone(_building);
+        // Matched by address against the few freed this frame: the walk over the long lists
+        // then reads only the lists, not every component they point to.
+        _freedAddresses.clear();
+        for (const auto& c : _freedComponents) _freedAddresses.push_back(c.get());
+        std::sort(_freedAddresses.begin(), _freedAddresses.end());
+        for (auto* list : {&_components, &_updateList, &_lateUpdateList, &_pendingUpdates, &_startQueue, &_building}) {
+            EraseFreed(*list, _freedAddresses);
+        }
         _freedComponents.clear();
     }
     // Objects last: a component's own end still finds its object whole.

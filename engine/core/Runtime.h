@@ -165,6 +165,7 @@ private:
     std::vector<std::shared_ptr<Object>> _freeList;
     // Freed components stay allocated until the lists above have dropped their raw pointers.
     std::vector<std::shared_ptr<Component>> _freedComponents;
+    std::vector<Component*> _freedAddresses;  // sorted, while the lists drop them
     std::vector<std::shared_ptr<GameObject>> _freedObjects;
     std::vector<Transform*> _freeingChildren;  // FreeObject's copies of child lists, reused
 

@@ -1,6 +1,7 @@
 // The frame order, deferred destruction and activation, seen through recording components.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -337,3 +338,51 @@ TEST_F(PhaseHookTest, HooksAddedOrRemovedByAHookTakeEffectFromTheNextFrame) {
 }
 
 }  // namespace
+
+// Freed components leave the update lists in batches: until then the walk must pass over
+// them, and afterwards the survivors keep their order. Enough are destroyed here, a few per
+// frame and then most at once, to cross a batch both ways.
+TEST_F(RuntimeTest, DestroyedComponentsNeverUpdateAgainAndTheRestKeepTheirOrder) {
+    constexpr int COUNT = 300;
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < COUNT; ++i) recorders.push_back(Make("R")->AddComponent<Recorder>(nullptr, std::to_string(i)));
+    Frames(1);
+    std::vector<bool> alive(COUNT, true);
+    auto destroy = [&](int i) {
+        if (i % 2) {
+            engine::GameObject::Destroy(&recorders[i]->GetGameObject());
+        } else {
+            engine::GameObject::Destroy(recorders[i]);  // the component alone
+        }
+        alive[i] = false;
+    };
+    auto expectOneFrame = [&] {
+        EventLog log;
+        for (int i = 0; i < COUNT; ++i) {
+            if (alive[i]) recorders[i]->SetLog(&log);
+        }
+        Frames(1);
+        EventLog expected;
+        for (int i = 0; i < COUNT; ++i) {
+            if (alive[i]) expected.push_back(std::to_string(i) + ":Update");
+        }
+        std::erase_if(log, [](const std::string& e) { return !e.ends_with(":Update"); });
+        EXPECT_EQ(log, expected);
+        for (int i = 0; i < COUNT; ++i) {
+            if (alive[i]) recorders[i]->SetLog(nullptr);
+        }
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int i = frame; i < COUNT; i += 37) {
+            if (alive[i]) destroy(i);
+        }
+        Frames(1);  // the destructions land
+        expectOneFrame();
+    }
+    for (int i = 0; i < COUNT; ++i) {
+        if (alive[i] && i % 5) destroy(i);
+    }
+    Frames(1);
+    expectOneFrame();
+    EXPECT_EQ(runtime.UpdateListSize(), static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true)));
+}
