@@ -3,6 +3,9 @@
 // driver's worker threads are being torn down; the checker walks every thread's stack and
 // can fault on one that is half gone. Checking just before main returns, while those threads
 // still sit idle, reports the same leaks without that race. A no-op in other builds.
+// The driver's shader-cache thread can be busy writing at that moment too, so the sanitizer
+// test preset turns Mesa's shader cache off (MESA_SHADER_CACHE_DISABLE in CMakePresets.json):
+// then no driver thread is left at the check.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define JETLINE_HAS_LEAK_CHECK 1
