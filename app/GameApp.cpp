@@ -175,7 +175,6 @@ int GameApp::Run(const CommandLine& options) {
         recorder.emplace();
     }
 
-    if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
     // Each launch draws differently (the freed characters' looks, their dances) unless the run
     // is to be reproducible: a seed given, or one recorded (which picks its seed here and
     // writes it down, so the replay draws alike).
@@ -190,6 +189,8 @@ int GameApp::Run(const CommandLine& options) {
     // Vibration on desktop is a game controller's rumble; it outlives the engine's teardown.
     haptics::HapticBackendScope rumble(std::make_shared<haptics::SdlRumbleBackend>());
     engine::Runtime runtime;
+    // The run's own settings go to its context, which starts with the host's.
+    if (!options.dataDir.empty()) engine::PersistentData::SetPath(options.dataDir);
     if (options.dev) engine::Application::SetDevelopmentBuild(true);
     engine::Random::SetRunSeed(seed);
     int screenWidth = options.screenWidth;

@@ -51,12 +51,12 @@ Run PlayBigLevel(int scale) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("jetline-bench-big-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
     std::filesystem::remove_all(dir);
-    engine::PersistentData::SetPath(dir.string());
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
     Run run;
     {
         engine::Runtime runtime;
+        engine::PersistentData::SetPath(dir.string());
         engine::HeadlessPlatform platform;
         runtime.SetPlatform(&platform);
         auto source = std::make_shared<bench_support::BigLevelSource>(scale);

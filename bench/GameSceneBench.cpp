@@ -27,11 +27,11 @@ namespace {
 
 void BM_GameSceneSteadyFrame(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("jetline-bench-" + std::to_string(::getpid()));
-    engine::PersistentData::SetPath(dir.string());
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
     {
         engine::Runtime runtime;
+        engine::PersistentData::SetPath(dir.string());
         auto source = std::make_shared<engine::FileSceneSource>();
         source->Load(engine::Resources::Root());
         runtime.Scenes().SetSource(source);
@@ -48,11 +48,11 @@ BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("jetline-bench-" + std::to_string(::getpid()));
-    engine::PersistentData::SetPath(dir.string());
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
     {
         engine::Runtime runtime;
+        engine::PersistentData::SetPath(dir.string());
         engine::HeadlessPlatform platform;
         runtime.SetPlatform(&platform);
         std::optional<engine::AudioSystem> audio;

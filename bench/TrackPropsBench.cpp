@@ -63,7 +63,6 @@ void LayOutProps(engine::Runtime& runtime) {
 
 struct BenchData {
     BenchData() : dir(std::filesystem::temp_directory_path() / ("jetline-bench-props-" + std::to_string(::getpid()))) {
-        engine::PersistentData::SetPath(dir.string());
         engine::Log::SetStderrEnabled(false);
         jetline::GameTypes::Register();
     }
@@ -77,6 +76,7 @@ struct BenchData {
 void BM_Obstacles50Npcs20(benchmark::State& state) {
     BenchData data;
     engine::Runtime runtime;
+    engine::PersistentData::SetPath(data.dir.string());
     LayOutProps(runtime);
     bench_support::RunSteadyFrames(state, runtime, 30);
 }
@@ -84,6 +84,7 @@ void BM_Obstacles50Npcs20(benchmark::State& state) {
 void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
     BenchData data;
     engine::Runtime runtime;
+    engine::PersistentData::SetPath(data.dir.string());
     engine::Application::SetDevelopmentBuild(false);
     auto window = bench_support::OffscreenWindow(state, 540, 960);
     if (!window) return;

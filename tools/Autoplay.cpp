@@ -72,10 +72,6 @@ const char* PlayResult::OutcomeName(Outcome outcome) {
 Autoplay::Autoplay() = default;
 
 Autoplay::~Autoplay() {
-    if (_sceneSettings) {
-        _sceneSettings->UseDebugLevel = _debugWasOn;
-        _sceneSettings->DebugLevelName = _debugWasName;
-    }
     if (_dataDir.empty()) return;
     std::error_code ec;
     fs::remove_all(_dataDir, ec);
@@ -93,7 +89,7 @@ bool Autoplay::Open(const std::string& assetsRoot, const std::string& level, std
     }
     std::error_code ec;
     GameTypes::Register();
-    if (engine::Resources::Root() != assetsRoot) engine::Resources::SetRoot(assetsRoot);
+    _assetsRoot = assetsRoot;
     _scenes = std::make_shared<engine::FileSceneSource>();
     if (!_scenes->Load(assetsRoot)) {
         error = fmt::format("The scene list {}/{} could not be read.", assetsRoot, engine::FileSceneSource::LIST_FILE);
@@ -115,18 +111,9 @@ bool Autoplay::Open(const std::string& assetsRoot, const std::string& level, std
         return false;
     }
     _dataDir = pattern;
-    engine::PersistentData::SetPath(_dataDir);
     _level = level;
     _debugLevel = !numbered;
     _levelIndex = numbered ? std::stoi(match[1].str()) - 1 : 0;
-    if (_debugLevel) {
-        // The development build's way to a scene outside the numbering.
-        _sceneSettings = engine::Resources::Load<SceneSettings>(SCENE_SETTINGS);
-        _debugWasOn = _sceneSettings->UseDebugLevel;
-        _debugWasName = _sceneSettings->DebugLevelName;
-        _sceneSettings->UseDebugLevel = true;
-        _sceneSettings->DebugLevelName = level;
-    }
     return true;
 }
 
@@ -139,8 +126,17 @@ bool Autoplay::Play(const Plan& plan, PlayResult& result, std::string& error, en
         << fmt::format(R"({{"Level":{},"Coins":0}})", _levelIndex);
 
     result = PlayResult{};
+    // Each run starts clean: its own assets, data directory and settings.
     engine::Runtime runtime;
-    if (_debugLevel) engine::Application::SetDevelopmentBuild(true);
+    engine::Resources::SetRoot(_assetsRoot);
+    engine::PersistentData::SetPath(_dataDir);
+    if (_debugLevel) {
+        // The development build's way to a scene outside the numbering.
+        engine::Application::SetDevelopmentBuild(true);
+        auto sceneSettings = engine::Resources::Load<SceneSettings>(SCENE_SETTINGS);
+        sceneSettings->UseDebugLevel = true;
+        sceneSettings->DebugLevelName = _level;
+    }
     engine::Random::InitState(SEED);
     engine::Random::SetRunSeed(SEED);
     engine::Input::SetScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -60,9 +60,7 @@ private:
     std::string _level;
     std::int32_t _levelIndex = 0;
     bool _debugLevel = false;
-    std::shared_ptr<SceneSettings> _sceneSettings;  // set to the debug level while it is played
-    bool _debugWasOn = false;
-    std::string _debugWasName;
+    std::string _assetsRoot;
     std::string _dataDir;
 };
 

@@ -14,7 +14,8 @@ Component::~Component() {
 
 Handle<GameObject> Component::GameObjectHandle() const { return Handle<GameObject>(_gameObject); }
 
-void Component::OnAnimatorMove() { ComponentLifecycle::NoteAnimatorMoveUnhandled(); }
+// Reached only when the type leaves root motion to its animator.
+void Component::OnAnimatorMove() { _animatorMoveLeftToBase = true; }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 

@@ -130,6 +130,7 @@ private:
     bool _started = false;
     bool _enabledNotified = false;  // OnEnable sent and not yet balanced by OnDisable
     bool _inStartQueue = false;
+    bool _animatorMoveLeftToBase = false;  // set by the base OnAnimatorMove: the call was not handled
 };
 
 }  // namespace engine

@@ -59,9 +59,9 @@ void ComponentLifecycle::Start(Component& c) {
 void ComponentLifecycle::Update(Component& c) { Call(c, "Update", [&] { c.Update(); }); }
 void ComponentLifecycle::LateUpdate(Component& c) { Call(c, "LateUpdate", [&] { c.LateUpdate(); }); }
 bool ComponentLifecycle::AnimatorMove(Component& c) {
-    _animatorMoveUnhandled = false;
+    c._animatorMoveLeftToBase = false;
     Call(c, "OnAnimatorMove", [&] { c.OnAnimatorMove(); });
-    return !_animatorMoveUnhandled;
+    return !c._animatorMoveLeftToBase;
 }
 void ComponentLifecycle::TriggerEnter(Component& c, Collider& other) {
     Call(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });

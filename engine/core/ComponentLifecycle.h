@@ -15,7 +15,6 @@ public:
     static void LateUpdate(Component& c);
     // True when the component handled the root-motion step (it overrides OnAnimatorMove).
     static bool AnimatorMove(Component& c);
-    static void NoteAnimatorMoveUnhandled() { _animatorMoveUnhandled = true; }
     static void TriggerEnter(Component& c, Collider& other);
     static void TriggerExit(Component& c, Collider& other);
     static void ApplicationPause(Component& c, bool paused);
@@ -33,9 +32,6 @@ public:
         c._liveKind = c.LiveKind();
     }
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
-
-private:
-    static inline bool _animatorMoveUnhandled = false;
 };
 
 }  // namespace engine

@@ -1,45 +1,40 @@
 #pragma once
 // The primary pointer (finger or left mouse button) for the current frame, as the platform
-// reported it in step 2 of the frame, plus the screen size. Reset by each new Runtime.
+// reported it in step 2 of the frame, plus the screen size. Each Runtime has its own
+// (EngineContext).
 #include <glm/glm.hpp>
+
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
 class Input {
 public:
     // Pressed during this frame / held (including the press frame) / released during this frame.
-    static bool GetPointerDown() { return _down; }
-    static bool GetPointer() { return _held; }
-    static bool GetPointerUp() { return _up; }
+    static bool GetPointerDown() { return S().down; }
+    static bool GetPointer() { return S().held; }
+    static bool GetPointerUp() { return S().up; }
     // Pixels, origin bottom-left as the engine's UI expects.
-    static glm::vec2 PointerPosition() { return _position; }
+    static glm::vec2 PointerPosition() { return S().position; }
 
-    static int ScreenWidth() { return _screenWidth; }
-    static int ScreenHeight() { return _screenHeight; }
+    static int ScreenWidth() { return S().screenWidth; }
+    static int ScreenHeight() { return S().screenHeight; }
 
     // Platform use, once per frame in step 2.
-    static void BeginFrame() { _down = _up = false; }
+    static void BeginFrame() { S().down = S().up = false; }
     static void PointerPressed(glm::vec2 position) {
-        _down = true, _held = true, _position = position;
+        InputState& s = S();
+        s.down = true, s.held = true, s.position = position;
     }
-    static void PointerMoved(glm::vec2 position) { _position = position; }
+    static void PointerMoved(glm::vec2 position) { S().position = position; }
     static void PointerReleased(glm::vec2 position) {
-        _up = true, _held = false, _position = position;
+        InputState& s = S();
+        s.up = true, s.held = false, s.position = position;
     }
-    static void SetScreenSize(int width, int height) { _screenWidth = width, _screenHeight = height; }
-    static void Reset() {
-        _down = _held = _up = false;
-        _position = glm::vec2(0.0f);
-        _screenWidth = 540, _screenHeight = 960;
-    }
+    static void SetScreenSize(int width, int height) { S().screenWidth = width, S().screenHeight = height; }
 
 private:
-    static inline bool _down = false;
-    static inline bool _held = false;
-    static inline bool _up = false;
-    static inline glm::vec2 _position{0.0f};
-    static inline int _screenWidth = 540;
-    static inline int _screenHeight = 960;
+    static InputState& S() { return EngineContext::Current().input; }
 };
 
 }  // namespace engine

@@ -52,9 +52,6 @@ void EraseFreed(std::vector<Component*>& list, const std::vector<Component*>& fr
 Runtime::Runtime() {
     JETLINE_ASSERT(g_runtime == nullptr);
     g_runtime = this;
-    Time::Reset();
-    Application::Reset();
-    Input::Reset();
     Random::SetRunSeed(std::nullopt);
     InstallSystems();
     _components.reserve(1024);

@@ -13,7 +13,8 @@
 //    9. late update
 //   10. render          when a window backend is present
 //   11. end of frame    destruction callbacks, then freeing; scene loads and their notification
-// Exactly one Runtime exists at a time (Current()); tests make one per test.
+// Exactly one Runtime exists at a time (Current()); tests make one per test. Its context
+// (EngineContext) holds the state the static accessors read, so each Runtime starts clean.
 // The core only carries the order out: the subsystems it runs (scenes, trigger volumes, UI
 // events) sit above it and are plugged in by InstallSystems (engine/runtime/RuntimeSystems.cpp)
 // through the phases below, the scene list and the component watchers.
@@ -25,6 +26,7 @@
 
 #include "engine/core/ComponentKind.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -52,6 +54,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current();
+    EngineContext& Context() { return _context; }
     static Runtime& Get();
 
     // One frame with the given real seconds since the last one (ignored with a fixed step).
@@ -124,6 +127,9 @@ private:
         std::function<void()> hook;
     };
 
+    // First in, last out: everything below may reach the context while it goes.
+    EngineContext _context;
+    EngineContext::Activation _activation{_context};
     Dispatcher _dispatcher;
     RoutineScheduler _routines;
     // The installed subsystems, owned here and dropped last-made first; the pointers below are views.

@@ -1,7 +1,7 @@
 #pragma once
 // The per-user data directory: saves, preferences and service logs live here. The host's
 // own folder (the desktop's per-user folder, the browser's IndexedDB-backed /data) unless --data-dir
-// names another. Process-wide.
+// names another. Each engine context has its own (EngineContext).
 #include <string>
 
 namespace engine {
@@ -13,7 +13,8 @@ public:
     static const std::string& Path();
     // Overrides the directory (command line, tests); it is created when missing.
     static void SetPath(const std::string& directory);
-    static void Reset();
+    // Forgets the directory: the next use asks the host again.
+    static void Forget();
 
     static constexpr const char* ORGANISATION = "Orvik";
     static constexpr const char* APPLICATION = "Jetline";

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedFile.h"
@@ -25,10 +26,7 @@ struct Store {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
 };
 
-Store& TheStore() {
-    static Store store;
-    return store;
-}
+Store& TheStore() { return EngineContext::Current().Service<Store>(); }
 
 std::string FilePath() { return PersistentData::Path() + PlayerPrefs::FILE_NAME; }
 

@@ -3,7 +3,7 @@
 // "prefs.json" in the data directory. Changes live in memory until Save, which replaces the
 // file atomically. A damaged file (not JSON, not a regular file, over 64 KB) is reported in one
 // line and read as empty; the next save moves it aside (prefs.json.damaged, then .damaged.1,
-// ...) before it writes. Process-wide.
+// ...) before it writes. Each engine context has its own (EngineContext).
 #include <string>
 #include <string_view>
 

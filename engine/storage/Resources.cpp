@@ -5,8 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/EngineContext.h"
+#include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectTable.h"
 #include "engine/storage/AssetRegistry.h"
 #include "engine/storage/AssetRoot.h"
 #include "engine/storage/AtomicFile.h"
@@ -22,6 +23,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string DefaultRoot() {
+    // The host's asset folder, where one runs the engine; else the one found beside the program.
+    if (Host* host = Host::Current()) {
+        std::string root = host->AssetRoot();
+        if (!root.empty()) return root;
+    }
     std::string found = AssetRoot::Find(AssetRoot::ExecutableFolder());
     std::error_code ec;
     if (found.empty()) found = AssetRoot::Find(std::filesystem::current_path(ec));
@@ -30,19 +36,14 @@ std::string DefaultRoot() {
 }
 
 struct Cache {
-    // Until a host hands its own, the assets found beside the program.
     std::string root = DefaultRoot();
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> byReference;
     std::map<const Asset*, std::string> referenceOf;
     std::map<std::string, Resources::KindLoader, std::less<>> kinds;
 };
 
-Cache& TheCache() {
-    // The object table must outlive the cached assets at exit: make sure it exists first.
-    ObjectTable::Get();
-    static Cache cache;
-    return cache;
-}
+// Each engine context reads and keeps its own assets.
+Cache& TheCache() { return EngineContext::Current().Service<Cache>(); }
 
 std::shared_ptr<Asset> Remember(std::string reference, std::shared_ptr<Asset> asset) {
     auto& cache = TheCache();

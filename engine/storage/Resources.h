@@ -5,7 +5,8 @@
 // (assets/text/<Name>.<ext>), sprites (assets/sprites/<Name>.png) and sounds
 // (assets/sounds/<Name>.wav). Names are plain words (letters, digits, '_', '-'), never paths,
 // so data can't reach outside the folder. Loaded once and kept for the whole run: settings
-// assets outlive every scene. A missing or malformed file gives one error line; a settings
+// assets outlive every scene. Each engine context keeps its own cache, read from the host's
+// asset folder unless SetRoot names another. A missing or malformed file gives one error line; a settings
 // asset then falls back to its defaults, a sprite to one without pixels (its user reports it),
 // other kinds to nullptr.
 #include <functional>

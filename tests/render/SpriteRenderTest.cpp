@@ -51,10 +51,6 @@ protected:
         std::ofstream(sprites / "Broken.png", std::ios::binary) << "\x89PNG but nothing after";
         engine::Resources::SetRoot(TempPath("assets"));
     }
-    void TearDown() override {
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
-        RenderFixture::TearDown();
-    }
 };
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(WindowPlatform, EnteringTheBackgroundPausesAtOnce) {
 
 TEST_F(WindowPlatform, ClosingOrTerminatingAsksToQuit) {
     for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_APP_TERMINATING)}) {
-        engine::Application::Reset();
+        engine::EngineContext::Current().application.quitRequested = false;  // the next case
         App(type);
         Frames(1);
         EXPECT_TRUE(engine::Application::IsQuitRequested()) << "event " << type;

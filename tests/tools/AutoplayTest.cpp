@@ -32,7 +32,6 @@ protected:
     }
     ~AutoplayTest() override {
         fs::remove_all(dir);
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
     }
     int Run(std::vector<std::string> args) {
         out.str({});

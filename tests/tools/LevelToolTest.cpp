@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
@@ -37,16 +39,31 @@ protected:
     }
     ~LevelToolTest() override {
         fs::remove_all(dir);
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
     }
     int Run(std::vector<std::string> args) {
+        // The tool runs the engine itself: what was read for a check goes first.
+        loaded.reset();
+        reader.reset();
         out.str({});
         err.str({});
         args.insert(args.begin(), {"--assets", dir.string()});
         return LevelTool::Run(args, out, err);
     }
+    // A scene read back from the files, in a run of its own.
+    engine::Scene& Read(const fs::path& file, const char* name) {
+        loaded.reset();
+        reader.reset();
+        reader.emplace();
+        engine::Resources::SetRoot(dir.string());
+        loaded = std::make_unique<engine::Scene>(name, 0, true);
+        std::string error;
+        EXPECT_TRUE(engine::SceneFile::LoadFile(file.string(), name, *loaded, error)) << error;
+        return *loaded;
+    }
     fs::path dir;
     std::ostringstream out, err;
+    std::optional<engine::Runtime> reader;
+    std::unique_ptr<engine::Scene> loaded;
 };
 
 TEST_F(LevelToolTest, ShippedAssetsCheckCleanAndAreAlreadyFormattedSnappedAndSpawned) {
@@ -180,12 +197,7 @@ protected:
             spawner("Wrong Door", "0", R"({"_objectToSpawn": "DOOR", "_door": "templates/Money"})"));
     }
     // The scene as the file now holds it.
-    engine::Scene& Load() {
-        loaded = std::make_unique<engine::Scene>("Level_02", 0, true);
-        std::string error;
-        EXPECT_TRUE(engine::SceneFile::LoadFile(file.string(), "Level_02", *loaded, error)) << error;
-        return *loaded;
-    }
+    engine::Scene& Load() { return Read(file, "Level_02"); }
     engine::GameObject& Under(const char* spawner, std::size_t expected = 1) {
         for (const auto& o : loaded->Objects()) {
             if (o->Name() != spawner) continue;
@@ -196,7 +208,6 @@ protected:
         return *loaded->Objects().front();
     }
     fs::path file = dir / "scenes" / "Level_02.scene";
-    std::unique_ptr<engine::Scene> loaded;
 };
 
 TEST_F(SpawnTest, PlacesTheChosenTemplateWithTheSpawnersValuesAndReportsWhatItCannot) {

@@ -11,6 +11,7 @@
 
 #include "common/TempPath.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/storage/AtomicFile.h"
@@ -34,7 +35,6 @@ protected:
     }
     ~NewLevelTest() override {
         fs::remove_all(dir);
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
     }
     int Run(std::vector<std::string> args) {
         out.str({});
@@ -84,6 +84,8 @@ TEST_F(NewLevelTest, WritesAWinnableLevelUnderTheNextNumberAfterTheOtherLevels) 
             EXPECT_EQ(out.str().substr(0, 5), "0 of ") << out.str();
         }
     }
+    engine::Runtime reader;  // a run of its own reads what the tool wrote
+    engine::Resources::SetRoot(dir.string());
     engine::Scene scene("New", 0, true);
     std::string error;
     ASSERT_TRUE(engine::SceneFile::LoadFile((dir / expected).string(), expected, scene, error)) << error;

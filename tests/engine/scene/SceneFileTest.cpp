@@ -63,7 +63,6 @@ protected:
         EXPECT_TRUE(source->Load(DATA));
         runtime.Scenes().SetSource(source);
     }
-    ~SceneFileTest() override { engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets"); }
 
     engine::Scene& LoadRefs() {
         engine::SceneManager::LoadScene("Refs");

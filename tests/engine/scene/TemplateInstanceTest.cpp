@@ -47,12 +47,9 @@ protected:
         std::filesystem::create_directories(dir / "templates");
         std::ofstream(dir / "templates" / "Gate.template") << GATE;
         std::ofstream(dir / "templates" / "Loop.template") << LOOP;
-        engine::Resources::ClearCache();
         engine::Resources::SetRoot(dir.string());
     }
     ~TemplateInstanceTest() override {
-        engine::Resources::ClearCache();
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
         std::filesystem::remove_all(dir);
     }
 

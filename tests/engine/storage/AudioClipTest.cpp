@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/storage/AudioClip.h"
 #include "engine/storage/Resources.h"
 
@@ -119,6 +120,7 @@ TEST(AudioClip, RefusesWhatItCannotPlayAndSaysWhy) {
 }
 
 TEST(AudioClip, ResourcesHandOutOneClipPerNameAndASilentOneForAMissingFile) {
+    engine::Runtime runtime;
     const std::string root = JETLINE_SOURCE_DIR "/assets";
     engine::Resources::SetRoot(root);
     auto coin = engine::Resources::LoadAudioClip("Coin");
@@ -140,7 +142,6 @@ TEST(AudioClip, ResourcesHandOutOneClipPerNameAndASilentOneForAMissingFile) {
         EXPECT_EQ(clip->SampleRate(), 48000);
         EXPECT_LT(clip->Seconds(), 10.0);
     }
-    engine::Resources::ClearCache();
 }
 
 }  // namespace

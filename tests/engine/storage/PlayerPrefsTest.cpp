@@ -13,6 +13,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/SceneFixture.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -27,16 +28,12 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("jetline-prefs-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine::PersistentData::SetPath(dir.string());
-        PlayerPrefs::Reload();
     }
-    ~PlayerPrefsTest() override {
-        PlayerPrefs::Reload();
-        engine::PersistentData::Reset();
-        std::filesystem::remove_all(dir);
-    }
+    ~PlayerPrefsTest() override { std::filesystem::remove_all(dir); }
     std::string File() const { return (dir / PlayerPrefs::FILE_NAME).string(); }
-    std::filesystem::path dir;
     testing_support::LogCapture log;
+    engine::Runtime runtime;  // the store and its directory go with it
+    std::filesystem::path dir;
 };
 
 TEST_F(PlayerPrefsTest, KeepsTypedValuesAcrossASaveAndAReload) {

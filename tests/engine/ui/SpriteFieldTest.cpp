@@ -25,7 +25,6 @@ const std::string ASSETS = JETLINE_SOURCE_DIR "/assets";
 class SpriteFieldTest : public testing_support::SceneFixture {
 protected:
     SpriteFieldTest() { engine::EngineTypes::Register(); }
-    ~SpriteFieldTest() override { engine::Resources::SetRoot(ASSETS); }
 
     bool Load(const std::string& text, std::string& error) {
         return engine::SceneFile::Load(nlohmann::ordered_json::parse(text), "sign.scene", MainScene(), error);

@@ -25,7 +25,6 @@ protected:
                   ("jetline-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter))) {
         std::filesystem::remove_all(dataDir);
         engine::PersistentData::SetPath(dataDir.string());
-        engine::PlayerPrefs::Reload();
         jetline::GameTypes::Register();
         engine::Resources::SetRoot(ASSETS);
         auto source = std::make_shared<engine::FileSceneSource>();
@@ -34,8 +33,6 @@ protected:
         jetline::SceneUtils::ResetCount();
     }
     ~GameSceneFixture() override {
-        engine::PersistentData::Reset();
-        engine::PlayerPrefs::Reload();
         std::filesystem::remove_all(dataDir);
     }
 

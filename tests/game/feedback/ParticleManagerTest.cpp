@@ -62,10 +62,8 @@ protected:
         Write("Burst", BurstTemplate("Burst", {0, 0, 0}));
         Write("Flame", BurstTemplate("Flame", {0, 0, 30}));
         engine::Resources::SetRoot(_assets.string());
-        engine::Resources::ClearCache();
     }
     ~ParticleManagerTest() override {
-        engine::Resources::ClearCache();
         std::error_code ec;
         std::filesystem::remove_all(_assets, ec);
     }

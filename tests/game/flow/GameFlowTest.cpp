@@ -290,7 +290,7 @@ TEST_F(GameFlowTest, WithoutADataDirectoryNothingIsWrittenAnywhereAndPlayGoesOn)
         UnsetVariable home("HOME");
         UnsetVariable xdg("XDG_DATA_HOME");
         WorkingDirectory inside(cwd);
-        engine::PersistentData::Reset();
+        engine::PersistentData::Forget();
         StartGameScene();
         EXPECT_EQ(log.Count("No per-user data directory"), 1);
         Game().StartGame();

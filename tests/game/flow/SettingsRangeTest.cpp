@@ -17,14 +17,11 @@ namespace {
 // A scratch assets folder holding one settings file at a time.
 class SettingsRangeTest : public ::testing::Test {
 protected:
-    SettingsRangeTest() : root(testing_support::ProcessTempPath("settings-range")), savedRoot(engine::Resources::Root()) {
+    SettingsRangeTest() : root(testing_support::ProcessTempPath("settings-range")) {
         std::filesystem::create_directories(root / "settings");
         jetline::GameTypes::Register();
     }
-    ~SettingsRangeTest() override {
-        engine::Resources::SetRoot(savedRoot);
-        std::filesystem::remove_all(root);
-    }
+    ~SettingsRangeTest() override { std::filesystem::remove_all(root); }
     template <class T>
     std::shared_ptr<T> LoadWith(const std::string& type, const std::string& fields) {
         std::ofstream(root / "settings" / (type + ".json"), std::ios::trunc)
@@ -33,8 +30,8 @@ protected:
         return engine::Resources::Load<T>(type);
     }
 
+    engine::Runtime runtime;  // the assets read go with it
     std::filesystem::path root;
-    std::string savedRoot;
     testing_support::LogCapture log;
 };
 

@@ -79,11 +79,9 @@ protected:
         engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
         OrvikGameKitSettings::SetLoader(nullptr);
     }
-    void TearDown() override {
-        OrvikGameKitSettings::ClearCachedInstance();
-        engine::Resources::SetRoot(JETLINE_SOURCE_DIR "/assets");
-    }
+    void TearDown() override { OrvikGameKitSettings::ClearCachedInstance(); }
     testing_support::LogCapture log;
+    engine::Runtime runtime;
 };
 
 TEST_F(KitSettingsFromAssets, LoadsTheShippedAssetWithItsDefaults) {
