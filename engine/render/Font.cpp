@@ -89,80 +89,75 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, std::st
     return std::unique_ptr<Font>(new Font(std::move(face), pixelSize));
 }
 
-void Font::Rasterise(std::string_view text, std::vector<unsigned char>& coverage, int& width) const {
-    DecodeUtf8(text, _codepoints);
+template <class AtGlyph>
+float Font::WalkPen(AtGlyph&& atGlyph) const {
     const stbtt_fontinfo& info = _face->info;
-    // First pass: where each pen position falls, and how far the inked pixels reach.
     float pen = 0.0f;
-    float right = 0.0f;
     int previous = 0;
     for (char32_t code : _codepoints) {
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
         if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        atGlyph(glyph, pen);
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, pen - std::floor(pen), 0.0f, &x0, &y0, &x1, &y1);
-        right = std::max(right, std::floor(pen) + static_cast<float>(x1));
         pen += _scale * static_cast<float>(advance);
         previous = glyph;
     }
-    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(pen, right)));
+    return pen;
+}
+
+float Font::InkRight(int glyph, float pen) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&_face->info, glyph, _scale, _scale, pen - std::floor(pen), 0.0f, &x0, &y0, &x1,
+                                    &y1);
+    return std::floor(pen) + static_cast<float>(x1);
+}
+
+void Font::Rasterise(std::string_view text, std::vector<unsigned char>& coverage, int& width) const {
+    DecodeUtf8(text, _codepoints);
+    const stbtt_fontinfo& info = _face->info;
+    // First pass: where the pen ends, and how far the inked pixels reach.
+    float right = 0.0f;
+    const float end = WalkPen([&](int glyph, float pen) { right = std::max(right, InkRight(glyph, pen)); });
+    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(end, right)));
     const int height = LineHeight();
     coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (width == 0 || height <= 0) return;
 
     // Second pass: each glyph into its own buffer, then kept where it is darker (glyphs touch).
-    pen = 0.0f;
-    previous = 0;
-    for (char32_t code : _codepoints) {
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
-        if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+    WalkPen([&](int glyph, float pen) {
         const float shift = pen - std::floor(pen);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, shift, 0.0f, &x0, &y0, &x1, &y1);
         const int gw = x1 - x0, gh = y1 - y0;
-        if (gw > 0 && gh > 0) {
-            _glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
-            stbtt_MakeGlyphBitmapSubpixel(&info, _glyph.data(), gw, gh, gw, _scale, _scale, shift, 0.0f, glyph);
-            const int left = static_cast<int>(std::floor(pen)) + x0;
-            const int top = _ascent + y0;
-            for (int y = 0; y < gh; ++y) {
-                const int row = top + y;
-                if (row < 0 || row >= height) continue;
-                for (int x = 0; x < gw; ++x) {
-                    const int column = left + x;
-                    if (column < 0 || column >= width) continue;
-                    unsigned char& out = coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                                  static_cast<std::size_t>(column)];
-                    out = std::max(out, _glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) +
-                                               static_cast<std::size_t>(x)]);
-                }
+        if (gw <= 0 || gh <= 0) return;
+        _glyph.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
+        stbtt_MakeGlyphBitmapSubpixel(&info, _glyph.data(), gw, gh, gw, _scale, _scale, shift, 0.0f, glyph);
+        const int left = static_cast<int>(std::floor(pen)) + x0;
+        const int top = _ascent + y0;
+        for (int y = 0; y < gh; ++y) {
+            const int row = top + y;
+            if (row < 0 || row >= height) continue;
+            for (int x = 0; x < gw; ++x) {
+                const int column = left + x;
+                if (column < 0 || column >= width) continue;
+                unsigned char& out = coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(column)];
+                out = std::max(
+                    out,
+                    _glyph[static_cast<std::size_t>(y) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(x)]);
             }
         }
-        pen += _scale * static_cast<float>(advance);
-        previous = glyph;
-    }
+    });
 }
 
 void Font::Layout(std::string_view text, std::vector<GlyphPlace>& places, int& width) const {
     DecodeUtf8(text, _codepoints);
     places.clear();
-    const stbtt_fontinfo& info = _face->info;
     const int steps = _pixelSize < GRID_PIXELS ? SUBPIXELS : 1;
-    float pen = 0.0f;
     float right = 0.0f;
-    int previous = 0;
-    for (char32_t code : _codepoints) {
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
-        if (previous) pen += _scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, _scale, _scale, pen - std::floor(pen), 0.0f, &x0, &y0, &x1, &y1);
-        right = std::max(right, std::floor(pen) + static_cast<float>(x1));
+    const float end = WalkPen([&](int glyph, float pen) {
+        right = std::max(right, InkRight(glyph, pen));
         int penX = static_cast<int>(std::floor(pen));
         int shift = static_cast<int>(std::lround((pen - std::floor(pen)) * static_cast<float>(steps)));
         if (shift == steps) {
@@ -170,10 +165,8 @@ void Font::Layout(std::string_view text, std::vector<GlyphPlace>& places, int& w
             shift = 0;
         }
         places.push_back({glyph, penX, shift * (SUBPIXELS / steps)});
-        pen += _scale * static_cast<float>(advance);
-        previous = glyph;
-    }
-    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(pen, right)));
+    });
+    width = _codepoints.empty() ? 0 : static_cast<int>(std::ceil(std::max(end, right)));
 }
 
 void Font::RasteriseGlyph(int glyph, int shift, std::vector<unsigned char>& coverage, GlyphBox& box) const {

@@ -57,14 +57,20 @@ public:
 private:
     struct Face;
     Font(std::unique_ptr<Face> face, int pixelSize);
+    // Walks the pen along the decoded text, kerning included: `atGlyph(glyph, pen)` for each
+    // glyph before its advance. Returns where the pen ends.
+    template <class AtGlyph>
+    float WalkPen(AtGlyph&& atGlyph) const;
+    // How far right of the line's start a glyph drawn at `pen` is inked.
+    float InkRight(int glyph, float pen) const;
 
     std::unique_ptr<Face> _face;
     int _pixelSize;
     float _scale = 0.0f;
-    int _ascent = 0;   // pixels above the baseline
-    int _descent = 0;  // pixels below it, as a negative number
-    mutable std::vector<unsigned char> _glyph;      // one glyph's coverage, reused
-    mutable std::vector<char32_t> _codepoints;      // the text being laid out, reused
+    int _ascent = 0;                            // pixels above the baseline
+    int _descent = 0;                           // pixels below it, as a negative number
+    mutable std::vector<unsigned char> _glyph;  // one glyph's coverage, reused
+    mutable std::vector<char32_t> _codepoints;  // the text being laid out, reused
 };
 
 }  // namespace engine
