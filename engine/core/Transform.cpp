@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SleepQueue.h"
 
 namespace engine {
 
@@ -132,6 +133,7 @@ void Transform::MarkChanged() {
     _hasChanged = true;
     _worldStale = true;
     ++_worldVersion;
+    if (_queuedComponents) SleepQueue::ObjectMoved(_gameObject);
     for (Transform* child : _children) child->MarkChanged();
 }
 

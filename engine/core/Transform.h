@@ -83,6 +83,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class SleepQueue;
 
     // Drops every link without touching world values: the object's teardown alone calls it.
     void DetachAll();
@@ -101,6 +102,8 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
+    // Components of this object in a sleep queue, which keeps them by where the object stands.
+    std::uint16_t _queuedComponents = 0;
     std::uint32_t _worldVersion = 0;
     // The world cache; stale from any change of this transform or an ancestor until read.
     mutable bool _worldStale = true;
