@@ -49,6 +49,22 @@ glm::vec3 LocalHalfSize(PrimitiveType type) {
     }
 }
 
+// Opaque shapes are drawn nearest first, so the depth test turns away the pixels they hide
+// before any shading is spent on them: round shapes (the runner, the followers, coins, small
+// parts standing in front) before boxes (obstacles and the track under them), the ground last.
+constexpr std::size_t ShapeIndex(PrimitiveType type, int detail) {
+    return static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS + static_cast<std::size_t>(detail);
+}
+constexpr std::array<std::size_t, PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS> DRAW_ORDER = [] {
+    std::array<std::size_t, PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS> order{};
+    std::size_t next = 0;
+    for (PrimitiveType type : {PrimitiveType::SPHERE, PrimitiveType::CAPSULE, PrimitiveType::CYLINDER,
+                               PrimitiveType::BOX, PrimitiveType::PLANE}) {
+        for (int detail = 0; detail < PrimitiveMesh::DETAIL_LEVELS; ++detail) order[next++] = ShapeIndex(type, detail);
+    }
+    return order;
+}();
+
 // What each ring buffer holds from start: a long level's shapes of one kind, its effects.
 constexpr std::size_t RING_INSTANCES = 1024;
 constexpr std::size_t RING_PARTICLES = 4096;
@@ -199,8 +215,7 @@ void Renderer::Gather(Runtime& runtime) {
             break;
         }
     }
-    // Scene by scene, each in creation order: the order the scenes' objects were always
-    // drawn in (it decides which of two coplanar faces is on top; particles are sorted by depth).
+    // Scene by scene, each in creation order; the draws then sort by distance.
     SceneManager& scenes = runtime.Scenes();
     for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
     GatherScene(runtime, scenes.KeptScene());
@@ -296,6 +311,14 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
+void Renderer::SortFrontToBack(std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
+    // A unit shape is centred on its origin, so the model's translation is the box's centre.
+    std::sort(instances.begin(), instances.end(), [&cameraPosition](const Instance& a, const Instance& b) {
+        const glm::vec3 da = glm::vec3(a.model[3]) - cameraPosition, db = glm::vec3(b.model[3]) - cameraPosition;
+        return glm::dot(da, da) < glm::dot(db, db);
+    });
+}
+
 void Renderer::DrawShapes(const glm::mat4& viewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -323,8 +346,10 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
     const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
     glUniform2f(_meshUniforms.fog, _camera->FogStart(), fogScale);
 
-    for (Shape& shape : _shapes) {
+    for (std::size_t index : DRAW_ORDER) {
+        Shape& shape = _shapes[index];
         if (shape.instances.empty()) continue;
+        SortFrontToBack(shape.instances, cameraPosition);
         glBindVertexArray(shape.vaos[_slot]);
         const std::size_t count = shape.instances.size();
         shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));

@@ -6,7 +6,7 @@
 // steady frame allocates nothing.
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
-// of detail), sky in the pixels the meshes left empty, world-space canvases
+// of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
 // (WorldCanvasRenderer, when one is set), then billboard particles of every enabled
 // ParticleSystem: all effects together in one instanced draw, sorted back to front so a near
 // flame covers a far one whatever the order of their objects, alpha-blended, depth-tested
@@ -109,6 +109,7 @@ private:
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
+    static void SortFrontToBack(std::vector<Instance>& instances, const glm::vec3& cameraPosition);
 
     std::array<Shape, PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS> _shapes;
     // This frame's view, set before gathering.
