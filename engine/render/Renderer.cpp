@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/IndexedMesh.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -76,6 +77,7 @@ Renderer::~Renderer() {
             if (vao) glDeleteVertexArrays(1, &vao);
         }
         if (shape.vertexBuffer) glDeleteBuffers(1, &shape.vertexBuffer);
+        if (shape.indexBuffer) glDeleteBuffers(1, &shape.indexBuffer);
     }
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
     for (GLuint vao : _particleVaos) {
@@ -98,8 +100,15 @@ bool Renderer::Initialize(std::string& error) {
         const int detail = static_cast<int>(i % PrimitiveMesh::DETAIL_LEVELS);
         if (detail > 0 && !IsRound(type)) continue;  // the same at every level: only the first is drawn
         Shape& shape = _shapes[i];
-        const std::vector<MeshVertex> vertices = PrimitiveMesh::Build(type, detail);
+        const IndexedMesh mesh = IndexedMesh::FromTriangles(PrimitiveMesh::Build(type, detail));
+        const std::vector<MeshVertex>& vertices = mesh.Vertices();
         shape.vertexCount = static_cast<GLsizei>(vertices.size());
+        shape.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+        glBindVertexArray(0);  // the index buffer binding belongs to the bound vertex array
+        glGenBuffers(1, &shape.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint16_t)),
+                     mesh.Indices().data(), GL_STATIC_DRAW);
         shape.instances.reserve(64);
         glGenBuffers(1, &shape.vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
@@ -109,6 +118,7 @@ bool Renderer::Initialize(std::string& error) {
         for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
             glGenVertexArrays(1, &shape.vaos[slot]);
             glBindVertexArray(shape.vaos[slot]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
             glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
             glEnableVertexAttribArray(POSITION);
             glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -353,7 +363,7 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
         glBindVertexArray(shape.vaos[_slot]);
         const std::size_t count = shape.instances.size();
         shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, shape.vertexCount, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
         _draws.Count(shape.vertexCount, static_cast<std::int64_t>(count));
         _stats.vertices += shape.vertexCount * static_cast<int>(count);

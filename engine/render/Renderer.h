@@ -18,7 +18,8 @@
 // Gathering skips what the camera cannot see: a mesh whose world box (from its cached
 // transform) lies wholly outside the view volume or past the far clip, and particles likewise.
 // A round shape small on screen is drawn with a coarser mesh of the same outline
-// (PrimitiveMesh::DetailFor).
+// (PrimitiveMesh::DetailFor). Shapes are drawn indexed, sharing corners between faces and
+// keeping each face's normal on its last corner (IndexedMesh), so they look as flat as before.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -48,7 +49,7 @@ struct RenderStats {
     int meshes = 0;     // drawn
     int culled = 0;     // meshes left out, unseen
     int drawCalls = 0;
-    int vertices = 0;   // handed to the GPU: mesh, sky and particle corners
+    int vertices = 0;   // handed to the GPU: mesh (distinct, per instance), sky and particle corners
     int particles = 0;  // drawn
     bool hadCamera = false;
 };
@@ -88,7 +89,9 @@ private:
     struct Shape {
         std::array<GLuint, InstanceRing::SLOTS> vaos{};  // one per ring slot, set up once
         GLuint vertexBuffer = 0;
-        GLsizei vertexCount = 0;
+        GLuint indexBuffer = 0;
+        GLsizei vertexCount = 0;  // distinct: what the vertex stage shades per instance
+        GLsizei indexCount = 0;
         InstanceRing ring;
         std::vector<Instance> instances;
     };

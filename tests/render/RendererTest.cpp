@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/render/IndexedMesh.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "render/RenderFixture.h"
@@ -199,7 +200,10 @@ TEST_F(Renderer, DrawsARoundShapeSmallOnScreenFromACoarserMesh) {
 
     EXPECT_TRUE(Near(Capture().At(WIDTH / 2, HEIGHT / 2), lit, 12));
     const int near = window->GetRenderer().LastFrame().vertices - sky;
-    EXPECT_EQ(near, static_cast<int>(engine::PrimitiveMesh::Build(PrimitiveType::SPHERE, 0).size()));
+    EXPECT_EQ(near, static_cast<int>(
+                        engine::IndexedMesh::FromTriangles(engine::PrimitiveMesh::Build(PrimitiveType::SPHERE, 0))
+                            .Vertices()
+                            .size()));
 
     sphere->GetTransform().SetPosition({0, 0, 60});
     const glm::ivec3 centre = Capture().At(WIDTH / 2, HEIGHT / 2);
