@@ -165,6 +165,8 @@ bool Renderer::Initialize(std::string& error) {
                          _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
                          _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
     _particles.reserve(1024);
+    _keys.reserve(RING_INSTANCES);
+    _sorted.reserve(RING_INSTANCES);
     _particleRing.Initialize(RING_PARTICLES * sizeof(ParticleInstance));
     for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
         glGenVertexArrays(1, &_particleVaos[slot]);
@@ -246,7 +248,9 @@ void Renderer::Gather(Runtime& runtime) {
             break;
         }
     }
-    // Scene by scene, each in creation order; the draws then sort by distance.
+    // Scene by scene, each in creation order: the order the scenes' objects were always drawn
+    // in, kept among shapes at the same distance (it decides which of two coplanar faces in
+    // the same place is on top; particles are sorted by depth).
     SceneManager& scenes = runtime.Scenes();
     for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
     GatherScene(runtime, scenes.KeptScene());
@@ -343,12 +347,20 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
-void Renderer::SortFrontToBack(std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
-    // A unit shape is centred on its origin, so the model's translation is the box's centre.
-    std::sort(instances.begin(), instances.end(), [&cameraPosition](const Instance& a, const Instance& b) {
-        const glm::vec3 da = glm::vec3(a.model[3]) - cameraPosition, db = glm::vec3(b.model[3]) - cameraPosition;
-        return glm::dot(da, da) < glm::dot(db, db);
+void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
+    _keys.clear();
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        // A unit shape is centred on its origin, so the model's translation is the box's centre.
+        const glm::vec3 d = glm::vec3(instances[i].model[3]) - cameraPosition;
+        _keys.push_back({glm::dot(d, d), static_cast<std::uint32_t>(i)});
+    }
+    // Ties keep the gathering order, which decides which of two coplanar faces in the same
+    // place is on top (std::stable_sort would allocate).
+    std::sort(_keys.begin(), _keys.end(), [](const DrawKey& a, const DrawKey& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
+    _sorted.clear();
+    for (const DrawKey& key : _keys) _sorted.push_back(instances[key.order]);
 }
 
 Renderer::MeshUniforms Renderer::MeshUniformsOf(const ShaderProgram& program) {
@@ -398,8 +410,8 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
         }
         SortFrontToBack(shape.instances, cameraPosition);
         glBindVertexArray(shape.vaos[_slot]);
-        const std::size_t count = shape.instances.size();
-        shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));
+        const std::size_t count = _sorted.size();
+        shape.ring.Write(_slot, _sorted.data(), count * sizeof(Instance));
         glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
         _draws.Count(shape.vertexCount, static_cast<std::int64_t>(count));

@@ -22,6 +22,7 @@
 // keeping each face's normal on its last corner (IndexedMesh), so they look as flat as before.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,8 @@ private:
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
-    static void SortFrontToBack(std::vector<Instance>& instances, const glm::vec3& cameraPosition);
+    // Fills _sorted with the shape's instances nearest first; equal distances keep their order.
+    void SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition);
 
     std::array<Shape, 2 * SHAPE_KINDS> _shapes;
     // This frame's view, set before gathering.
@@ -140,6 +142,12 @@ private:
     std::array<GLuint, InstanceRing::SLOTS> _particleVaos{};
     InstanceRing _particleRing;
     std::vector<ParticleInstance> _particles;
+    struct DrawKey {
+        float distance;  // squared
+        std::uint32_t order;
+    };
+    std::vector<DrawKey> _keys;
+    std::vector<Instance> _sorted;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
