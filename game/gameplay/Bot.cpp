@@ -27,16 +27,54 @@ void Bot::VisitFields(engine::FieldVisitor& v) {
     v.Field("_tubeStartTemplate", _tubeStartTemplate);
 }
 
-void Bot::Start() {
-    if (_tubeStartTemplate) {
-        // A root of its own: it trails the follower in world space, not as part of the formation.
-        engine::GameObject* tubeStart = engine::Instantiator::Instantiate(*_tubeStartTemplate.Get(), nullptr,
-                                                                          glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        _tubeStart = tubeStart;
-        if (tubeStart) {
-            if (auto* follow = tubeStart->GetComponent<Follow>()) follow->SetTatget(&GetGameObject());
-            if (auto* hose = _attachment.Get()) hose->SetTarget(&tubeStart->GetTransform());
+engine::GameObject* Bot::MakeTubeStart() {
+    if (!_tubeStartTemplate) return nullptr;
+    // A root of its own: it trails the follower in world space, not as part of the formation.
+    return engine::Instantiator::Instantiate(*_tubeStartTemplate.Get(), nullptr, glm::vec3(0.0f),
+                                             glm::quat(1, 0, 0, 0));
+}
+
+void Bot::PutAway() {
+    _putAway = true;
+    // The spray sleeps in the template until the jet first opens; waking it once here makes
+    // its particle buffer now instead of in play.
+    if (auto* volume = _waterCollider.Get()) {
+        engine::GameObject& water = volume->GetGameObject();
+        if (!water.ActiveSelf()) {
+            water.SetActive(true);
+            water.SetActive(false);
         }
+    }
+    if (!_tubeStart) {
+        if (engine::GameObject* tubeStart = MakeTubeStart()) {
+            tubeStart->SetActive(false);
+            _tubeStart = tubeStart;
+        }
+    }
+    GetGameObject().SetActive(false);
+    GetTransform().SetParent(nullptr, false);
+}
+
+void Bot::Join(engine::GameObject& slot) {
+    _putAway = false;
+    engine::Transform& transform = GetTransform();
+    // The pose Instantiate gives a copy placed at the world origin under the slot.
+    transform.SetParent(&slot.GetTransform(), false);
+    transform.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    GetGameObject().SetActive(true);
+}
+
+void Bot::Start() {
+    engine::GameObject* tubeStart = _tubeStart.Get();
+    if (tubeStart) {
+        tubeStart->SetActive(true);
+    } else {
+        tubeStart = MakeTubeStart();
+        _tubeStart = tubeStart;
+    }
+    if (tubeStart) {
+        if (auto* follow = tubeStart->GetComponent<Follow>()) follow->SetTatget(&GetGameObject());
+        if (auto* hose = _attachment.Get()) hose->SetTarget(&tubeStart->GetTransform());
     }
     _waterParticleRenderer =
         _waterParticle ? _waterParticle->GetGameObject().GetComponent<engine::ParticleSystem>() : nullptr;
@@ -81,6 +119,12 @@ void Bot::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Bot::OnDestroy() {
+    if (_putAway) {
+        // Never joined: no follower is lost.
+        if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);
+        _tubeStart = nullptr;
+        return;
+    }
     if (auto* player = Dependencies::Player()) player->RemoveBot(this);
     if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
     if (auto* tubeStart = _tubeStart.Get()) engine::GameObject::Destroy(tubeStart);

@@ -4,7 +4,8 @@
 // is one more jet on the obstacles; it takes gates for the character, and a hose trails from
 // it to an end point that follows it loosely. Made by Player::AddPeople as the only child of
 // its slot; it lives until an obstacle destroys it or the game scene goes, and its hose end
-// point lives exactly as long.
+// point lives exactly as long. The character makes one per slot ahead, at level load, and
+// keeps it put away (inactive, off any slot) until it joins, so joining in play builds nothing.
 #include "engine/animation/Animator.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -28,6 +29,14 @@ public:
 
     engine::GameObject* TubeStart() const { return _tubeStart.Get(); }
 
+    // Made ahead and put away: already awake (its spray too), its hose end point made, the
+    // whole of it inactive and off its slot. It starts as a fresh follower does once Join
+    // has placed and activated it.
+    void PutAway();
+    bool IsPutAway() const { return _putAway; }
+    // On `slot`, posed as a fresh copy is, then active: its Start runs in the next start step.
+    void Join(engine::GameObject& slot);
+
     // Fields: "_water", "_waterCollider", "_waterParticle", "_animator", "_attachment",
     // "_model", "_tubeStartTemplate".
     void VisitFields(engine::FieldVisitor& v) override;
@@ -44,6 +53,7 @@ private:
 
     void StartRunning();
     void StopRunning();
+    engine::GameObject* MakeTubeStart();
 
     engine::Ref<beam::Beam> _water;
     engine::Ref<engine::Collider> _waterCollider;
@@ -55,6 +65,7 @@ private:
     engine::AssetRef<engine::Template> _tubeStartTemplate;
     engine::Ref<engine::GameObject> _tubeStart;
     engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
+    bool _putAway = false;
 };
 
 }  // namespace jetline

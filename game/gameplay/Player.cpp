@@ -61,6 +61,36 @@ void Player::Start() {
     if (_waterParticleRenderer) _waterParticleRenderer->SetFloat(JET_SCALE_PARAMETER, _waterJetScale);
     // Spawning a follower then never grows the list mid-run.
     _bots.reserve(_botPositions.size());
+    FillPool();
+}
+
+// Made where a follower stands, so that what its parts build on waking is built now, at
+// level load, rather than in the frame it joins.
+void Player::FillPool() {
+    if (!_bot) return;
+    _pool.reserve(_botPositions.size());
+    for (const auto& position : _botPositions) {
+        engine::GameObject* slot = position.Get();
+        if (!slot) continue;
+        engine::GameObject* follower = engine::Instantiator::Instantiate(*_bot.Get(), &slot->GetTransform(),
+                                                                         glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        if (!follower) continue;
+        Bot* bot = follower->GetComponent<Bot>();
+        if (!bot) {
+            engine::GameObject::Destroy(follower);
+            continue;
+        }
+        bot->PutAway();
+        _pool.emplace_back(bot);
+    }
+}
+
+Bot* Player::TakeFromPool() {
+    while (_poolNext < _pool.size()) {
+        Bot* bot = _pool[_poolNext++].Get();
+        if (bot && !bot->IsDestroyRequested() && bot->IsPutAway()) return bot;
+    }
+    return nullptr;
 }
 
 void Player::Update() {
@@ -122,6 +152,12 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 void Player::OnDestroy() {
     if (_gameStateObserver) _gameStateObserver->Dispose();
     _gameStateObserver.reset();
+    // Put-away followers are roots of the scene: they go with the character, not after it.
+    for (std::size_t i = _poolNext; i < _pool.size(); ++i) {
+        if (Bot* bot = _pool[i].Get(); bot && bot->IsPutAway()) engine::GameObject::Destroy(&bot->GetGameObject());
+    }
+    _pool.clear();
+    _poolNext = 0;
 }
 
 void Player::BindState(GameState state) {
@@ -214,8 +250,14 @@ void Player::AddPeople() {
         }
     }
     if (!slot || !_bot) return;
-    engine::GameObject* follower =
-        engine::Instantiator::Instantiate(*_bot.Get(), &slot->GetTransform(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    engine::GameObject* follower = nullptr;
+    if (Bot* pooled = TakeFromPool()) {
+        pooled->Join(*slot);
+        follower = &pooled->GetGameObject();
+    } else {
+        follower = engine::Instantiator::Instantiate(*_bot.Get(), &slot->GetTransform(), glm::vec3(0.0f),
+                                                     glm::quat(1, 0, 0, 0));
+    }
     if (!follower) return;
     // On its slot, facing down the track whatever way the slot is turned.
     follower->GetTransform().SetLocalPosition(glm::vec3(0.0f));

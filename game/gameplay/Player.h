@@ -6,7 +6,8 @@
 // change (damage per second, jet length and thickness) and the list of its followers.
 // One per game scene, on the character's body object (with its Animator and body volume),
 // made and destroyed with the scene; Dependencies hands it out. Followers live as the only
-// child of one of its formation slots; the list here only tracks them by handle.
+// child of one of its formation slots; the list here only tracks them by handle. Those that
+// have not joined yet wait, inactive, in a pool made when it starts.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,6 +81,8 @@ private:
     void PowerUp();
     void PlayColouredPowerUp(std::int32_t value);
     glm::vec3 PowerUpPosition();
+    void FillPool();
+    Bot* TakeFromPool();
 
     engine::Ref<beam::Beam> _water;
     engine::Ref<engine::ParticleSystem> _waterParticle;
@@ -94,6 +97,10 @@ private:
     float _waterJetScale = 0.0f;
     engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
     std::vector<engine::Handle<Bot>> _bots;
+    // One follower per slot made at level load, handed out first to last; a follower that
+    // died is not reused, so a join after the pool runs dry makes a new one.
+    std::vector<engine::Handle<Bot>> _pool;
+    std::size_t _poolNext = 0;
 };
 
 }  // namespace jetline

@@ -43,4 +43,32 @@ TEST_F(SteadyFrame, PlayingTheFirstLevelAllocatesNothingBetweenItsStartAndItsEnd
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// Followers are made when the level loads: one joining in play, in every slot in turn, costs
+// its frame nothing, nor do its first frames (its start, its jet opening, its hose end's start).
+TEST_F(SteadyFrame, FollowersJoiningInPlayAllocateNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    StartRun();
+    Down();
+    Frames(2);
+    const std::size_t slots = Player().BotPositions().size();
+    ASSERT_GT(slots, 1u);
+    std::string allocating;
+    for (std::size_t i = 0; i < slots; ++i) {
+        g_allocations = 0;
+        g_counting = true;
+        Player().AddPeople();
+        Frames(3);
+        g_counting = false;
+        if (g_allocations.load() > 0) {
+            allocating += " join " + std::to_string(i + 1) + ": " + std::to_string(g_allocations.load()) + ";";
+        }
+    }
+    EXPECT_TRUE(Game().IsGame());
+    EXPECT_EQ(Player().Bots().size(), slots);
+    EXPECT_EQ(allocating, "") << "joins that allocated";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 }  // namespace
