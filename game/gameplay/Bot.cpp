@@ -14,6 +14,7 @@
 #include "game/gameplay/ModelBounce.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Tags.h"
+#include "packages/rope/RopeSystem.h"
 
 namespace jetline {
 
@@ -45,6 +46,9 @@ void Bot::PutAway() {
             water.SetActive(false);
         }
     }
+    // The hoses' shared step is made by the first hose that steps: with the first follower
+    // joining in play that would be its first frame.
+    if (_attachment) rope::RopeSystem::Ensure();
     if (!_tubeStart) {
         if (engine::GameObject* tubeStart = MakeTubeStart()) {
             tubeStart->SetActive(false);
