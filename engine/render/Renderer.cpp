@@ -180,8 +180,13 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
         // The round outline is the one around y; a sphere's is the same every way.
         float radius = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
         if (type == PrimitiveType::SPHERE) radius = std::max(radius, 0.5f * glm::length(glm::vec3(model[1])));
+        // Capsules and cylinders are two units long.
+        const float reach = std::max(radius, glm::length(glm::vec3(model[1])));
         const float distance = glm::length(center - _cameraPosition);
-        if (distance > radius) detail = PrimitiveMesh::DetailFor(radius * _pixelsPerUnit / distance);
+        if (distance > radius) {
+            const float scale = _pixelsPerUnit / distance;
+            detail = PrimitiveMesh::DetailFor(radius * scale, reach * scale);
+        }
     }
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
     ShapeFor(type, detail).instances.push_back({model, normal[0], normal[1], normal[2], mesh.Color()});
