@@ -74,29 +74,41 @@ void Transform::SetLocalScale(const glm::vec3& value) {
     MarkChanged();
 }
 
-void Transform::Recompute() const {
-    // The same products as a walk up the chain would make, so cached values are bit-for-bit
-    // what an uncached read gave.
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    _localPosition = position;
+    _hasEulerHint = false;
+    _localRotation = glm::normalize(rotation);
+    _localScale = scale;
+    MarkChanged();
+}
+
+// The same products as a walk up the chain would make, so cached values are bit-for-bit what
+// an uncached read gave.
+void Transform::RecomputePose() const {
     if (_parent) {
         const glm::mat4& parentMatrix = _parent->LocalToWorldMatrix();
-        _localToWorld = parentMatrix * local;
+        _parent->RefreshPose();
         _worldPosition = glm::vec3(parentMatrix * glm::vec4(_localPosition, 1.0f));
         _worldRotation = _parent->_worldRotation * _localRotation;
         _lossyScale = _parent->_lossyScale * _localScale;
     } else {
-        _localToWorld = local;
         _worldPosition = _localPosition;
         _worldRotation = _localRotation;
         _lossyScale = _localScale;
     }
     _worldStale = false;
+}
+
+void Transform::RecomputeMatrix() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _matrixStale = false;
     _inverseStale = true;
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
-    Refresh();
+    LocalToWorldMatrix();
     if (_inverseStale) {
         _worldToLocal = glm::inverse(_localToWorld);
         _inverseStale = false;
@@ -128,16 +140,14 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::MarkChanged() {
-    _hasChanged = true;
-    _worldStale = true;
-    ++_worldVersion;
+void Transform::MarkChildrenChanged() {
     for (Transform* child : _children) child->MarkChanged();
 }
 
 void Transform::DetachAll() {
     _parent = nullptr;
     _worldStale = true;
+    _matrixStale = true;
     _children.clear();
 }
 

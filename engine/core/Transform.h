@@ -3,6 +3,8 @@
 // children links of the hierarchy. Every game object owns exactly one; it lives and dies with it.
 // World values are cached: a change marks the transform and its subtree stale, and the next
 // world read recomputes them from the parent's cache, so a read of an unmoved object is a load.
+// Position, rotation and scale are recomputed apart from the matrix: a moving object whose
+// position alone is read (culling, a follower's goal) never builds its own matrix.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,8 @@ public:
     void SetLocalPosition(const glm::vec3& value);
     void SetLocalRotation(const glm::quat& value);
     void SetLocalScale(const glm::vec3& value);
+    // The three at once, as one change of the subtree (the same values as the three setters).
+    void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
     // Euler angles in degrees (x, then y, then z). The angles last set are kept as given, so a
     // designer's 90 stays 90 through a load and a save.
     glm::vec3 LocalEulerAngles() const;
@@ -47,15 +51,15 @@ public:
 
     // World values
     const glm::vec3& Position() const {
-        Refresh();
+        RefreshPose();
         return _worldPosition;
     }
     const glm::quat& Rotation() const {
-        Refresh();
+        RefreshPose();
         return _worldRotation;
     }
     const glm::vec3& LossyScale() const {
-        Refresh();
+        RefreshPose();
         return _lossyScale;
     }
     void SetPosition(const glm::vec3& value);
@@ -64,7 +68,7 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
     const glm::mat4& LocalToWorldMatrix() const {
-        Refresh();
+        if (_matrixStale) RecomputeMatrix();
         return _localToWorld;
     }
     const glm::mat4& WorldToLocalMatrix() const;
@@ -86,11 +90,20 @@ private:
 
     // Drops every link without touching world values: the object's teardown alone calls it.
     void DetachAll();
-    void MarkChanged();
-    void Refresh() const {
-        if (_worldStale) Recompute();
+    // Most writes land on leaves (a hose's segments, a spinning coin): those stay inline.
+    void MarkChanged() {
+        _hasChanged = true;
+        _worldStale = true;
+        _matrixStale = true;
+        ++_worldVersion;
+        if (!_children.empty()) MarkChildrenChanged();
     }
-    void Recompute() const;
+    void MarkChildrenChanged();
+    void RefreshPose() const {
+        if (_worldStale) RecomputePose();
+    }
+    void RecomputePose() const;
+    void RecomputeMatrix() const;
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
@@ -102,8 +115,10 @@ private:
     bool _hasEulerHint = false;
     bool _hasChanged = true;
     std::uint32_t _worldVersion = 0;
-    // The world cache; stale from any change of this transform or an ancestor until read.
+    // The world cache; stale from any change of this transform or an ancestor until read. The
+    // pose (position, rotation, lossy scale) and the matrix are refreshed each on its own read.
     mutable bool _worldStale = true;
+    mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};

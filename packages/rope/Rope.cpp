@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "packages/rope/LengthRelaxation.h"
 
 namespace rope {
 namespace {
@@ -194,33 +195,12 @@ void Rope::Simulate(float dt) {
     }
     _lastStep = dt;
     Pin();
-    for (int k = 0; k < _iterations; ++k) SatisfyLengths();
+    RelaxLengths(_points.data(), _points.size(), SegmentLength(), Target() != nullptr, _iterations);
 }
 
 void Rope::Pin() {
     _points.front() = StartPosition();
     if (const engine::Transform* target = Target()) _points.back() = target->Position();
-}
-
-void Rope::SatisfyLengths() {
-    const float rest = SegmentLength();
-    const std::size_t last = _points.size() - 1;
-    const bool endPinned = Target() != nullptr;
-    for (std::size_t i = 0; i < last; ++i) {
-        glm::vec3& a = _points[i];
-        glm::vec3& b = _points[i + 1];
-        const glm::vec3 delta = b - a;
-        const float length = glm::length(delta);
-        if (length < 1e-7f) continue;
-        // Pinned ends do not give: the free side takes the whole correction.
-        const float wa = i == 0 ? 0.0f : 1.0f;
-        const float wb = i + 1 == last && endPinned ? 0.0f : 1.0f;
-        const float total = wa + wb;
-        if (total == 0.0f) continue;
-        const glm::vec3 correction = delta * ((length - rest) / (length * total));
-        a += correction * wa;
-        b -= correction * wb;
-    }
 }
 
 void Rope::Draw() {
@@ -234,9 +214,7 @@ void Rope::Draw() {
         const float length = glm::length(delta);
         const glm::vec3 direction = length > 1e-6f ? delta / length : -UP;
         engine::Transform& t = mesh->GetTransform();
-        t.SetLocalPosition((a + b) * 0.5f);
-        t.SetLocalRotation(AlongY(direction));
-        t.SetLocalScale({_width, (length + overlap) * 0.5f, _width});
+        t.SetLocalPose((a + b) * 0.5f, AlongY(direction), {_width, (length + overlap) * 0.5f, _width});
     }
 }
 

@@ -89,7 +89,6 @@ private:
     void LayOut();
     void Simulate(float dt);
     void Pin();
-    void SatisfyLengths();
     void Draw();
 
     engine::Ref<engine::GameObject> _target;

@@ -11,6 +11,8 @@ namespace {
 
 class TransformTest : public testing_support::SceneFixture {};
 
+const glm::quat TILT{0.8f, 0.0f, 0.0f, 0.6f};
+
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_LT(glm::length(actual - expected), 1e-4f) << glm::to_string(actual) << " vs " << glm::to_string(expected);
 }
@@ -73,6 +75,7 @@ TEST_F(TransformTest, ChangedFlagFollowsChangesOfTheObjectAndItsAncestors) {
 
 // World values read after every kind of change higher up the chain, each read once before the
 // change so a stale cache would show: the grandchild must always match the chain's product.
+// The pose and the matrix are cached apart, so the reads before the change are varied too.
 TEST_F(TransformTest, WorldReadsFollowEveryChangeOfAnAncestor) {
     struct Case {
         const char* what;
@@ -87,32 +90,66 @@ TEST_F(TransformTest, WorldReadsFollowEveryChangeOfAnAncestor) {
          [](auto&, auto& middle, auto&) { middle.SetRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0))); }},
         {"middle moved under another parent, local pose kept",
          [](auto&, auto& middle, auto& other) { middle.SetParent(&other, false); }},
+        {"middle given a whole local pose", [](auto&, auto& m, auto&) { m.SetLocalPose({2, -1, 0}, TILT, {1, 1, 2}); }},
     };
+    enum Read { POSE, MATRIX, ALL };
+    const char* const readNames[] = {", pose read before", ", matrix read before", ", all read before"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto& root = Make("Root")->GetTransform();
-        auto& middle = Make("Middle", &root.GetGameObject())->GetTransform();
-        auto& leaf = Make("Leaf", &middle.GetGameObject())->GetTransform();
-        auto& other = Make("Other")->GetTransform();
-        root.SetLocalPosition({1, 2, 3});
-        middle.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
-        leaf.SetLocalPosition({0, 0, 2});
-        other.SetLocalPosition({0, 10, 0});
-        (void)leaf.Position(), (void)leaf.Rotation(), (void)leaf.LossyScale(), (void)leaf.WorldToLocalMatrix();
+        for (Read read : {POSE, MATRIX, ALL}) {
+            SCOPED_TRACE(std::string(c.what) + readNames[read]);
+            auto& root = Make("Root")->GetTransform();
+            auto& middle = Make("Middle", &root.GetGameObject())->GetTransform();
+            auto& leaf = Make("Leaf", &middle.GetGameObject())->GetTransform();
+            auto& other = Make("Other")->GetTransform();
+            root.SetLocalPosition({1, 2, 3});
+            middle.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+            leaf.SetLocalPosition({0, 0, 2});
+            other.SetLocalPosition({0, 10, 0});
+            if (read != MATRIX) (void)leaf.Position(), (void)leaf.Rotation(), (void)leaf.LossyScale();
+            if (read != POSE) (void)leaf.WorldToLocalMatrix();
 
-        c.change(root, middle, other);
+            c.change(root, middle, other);
 
-        const engine::Transform* parent = leaf.Parent();
-        const glm::mat4 chain = parent->Parent()->LocalToWorldMatrix() *
-                                glm::translate(glm::mat4(1.0f), parent->LocalPosition()) *
-                                glm::mat4_cast(parent->LocalRotation()) * glm::scale(glm::mat4(1.0f), parent->LocalScale());
-        const glm::vec3 expected = glm::vec3(chain * glm::vec4(leaf.LocalPosition(), 1.0f));
-        ExpectNear(leaf.Position(), expected);
-        ExpectNear(glm::vec3(leaf.LocalToWorldMatrix()[3]), expected);
-        ExpectNear(leaf.InverseTransformPoint(expected), {0, 0, 0});
-        ExpectNear(leaf.Forward(), glm::normalize(glm::vec3(chain * glm::vec4(0, 0, 1, 0))));
-        ExpectNear(leaf.LossyScale(), parent->Parent()->LossyScale() * parent->LocalScale());
+            const engine::Transform* parent = leaf.Parent();
+            const glm::mat4 chain =
+                parent->Parent()->LocalToWorldMatrix() * glm::translate(glm::mat4(1.0f), parent->LocalPosition()) *
+                glm::mat4_cast(parent->LocalRotation()) * glm::scale(glm::mat4(1.0f), parent->LocalScale());
+            const glm::vec3 expected = glm::vec3(chain * glm::vec4(leaf.LocalPosition(), 1.0f));
+            ExpectNear(leaf.Position(), expected);
+            ExpectNear(glm::vec3(leaf.LocalToWorldMatrix()[3]), expected);
+            ExpectNear(leaf.InverseTransformPoint(expected), {0, 0, 0});
+            ExpectNear(leaf.Forward(), glm::normalize(glm::vec3(chain * glm::vec4(0, 0, 1, 0))));
+            ExpectNear(leaf.LossyScale(), parent->Parent()->LossyScale() * parent->LocalScale());
+        }
     }
+}
+
+// The hose sets all three local values of each segment every frame in one call: it must leave
+// exactly what the three setters leave, and flag the change down the subtree the same way.
+TEST_F(TransformTest, ALocalPoseSetAtOnceIsTheThreeSettersInOne) {
+    auto& byThree = Make("ByThree")->GetTransform();
+    auto& atOnce = Make("AtOnce")->GetTransform();
+    auto& child = Make("Child", &atOnce.GetGameObject())->GetTransform();
+    (void)child.Position();
+    const std::uint32_t version = child.WorldVersion();
+    child.SetHasChanged(false);
+    const glm::vec3 position{1.5f, -2, 0.25f};
+    const glm::quat turn{0.9f, 0.1f, -0.3f, 0.2f};  // not unit length: both normalise it
+    const glm::vec3 scale{0.1f, 0.85f, 0.1f};
+    byThree.SetLocalEulerAngles({0, 45, 0});
+    atOnce.SetLocalEulerAngles({0, 45, 0});
+    byThree.SetLocalPosition(position);
+    byThree.SetLocalRotation(turn);
+    byThree.SetLocalScale(scale);
+    atOnce.SetLocalPose(position, turn, scale);
+    EXPECT_EQ(atOnce.LocalPosition(), byThree.LocalPosition());
+    EXPECT_EQ(atOnce.LocalRotation(), byThree.LocalRotation());
+    EXPECT_EQ(atOnce.LocalScale(), byThree.LocalScale());
+    EXPECT_EQ(atOnce.LocalEulerAngles(), byThree.LocalEulerAngles());
+    EXPECT_EQ(atOnce.LocalToWorldMatrix(), byThree.LocalToWorldMatrix());
+    EXPECT_TRUE(child.HasChanged());
+    EXPECT_NE(child.WorldVersion(), version);
+    ExpectNear(child.Position(), position);
 }
 
 }  // namespace
