@@ -2,7 +2,7 @@
 // The hose's length constraints: sweeps that pull each pair of neighbouring points back to the
 // rest length, one segment after the other, start to end, every sweep from where the last left
 // the points (so a pull travels along the hose within one sweep).
-// Plain functions on a caller's point array; used by Rope, which owns the points.
+// Plain functions on callers' point arrays; used by Rope and RopeSystem, which own the points.
 #include <cstddef>
 
 #include <glm/glm.hpp>
@@ -18,5 +18,21 @@ namespace rope {
 // exactly the values it would in the plain one-after-the-other order: the same points, bit for
 // bit, at a fraction of the wait on the square roots and divisions that chain the plain order.
 void RelaxLengths(glm::vec3* points, std::size_t count, float rest, bool endPinned, int sweeps);
+
+// One hose's share of RelaxTogether.
+struct PointRun {
+    glm::vec3* points;
+    std::size_t count;
+    float rest;
+    bool endPinned;
+};
+
+// Hoses of up to this many points are relaxed side by side; longer ones one by one.
+constexpr std::size_t MAX_POINTS_TOGETHER = 65;
+
+// RelaxLengths on each run, with the same sweeps; the runs of one point count go side by side
+// through the processor's vector lanes, so one hose's chain of waits covers several hoses.
+// The points come out bit for bit as RelaxLengths leaves them.
+void RelaxTogether(const PointRun* runs, std::size_t runCount, int sweeps);
 
 }  // namespace rope

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "packages/rope/LengthRelaxation.h"
+#include "packages/rope/RopeSystem.h"
 
 namespace rope {
 namespace {
@@ -148,12 +149,15 @@ void Rope::OnDisable() {
 }
 
 void Rope::OnDestroy() {
+    _stepPending = false;
     if (auto* holder = _holder.Get()) engine::GameObject::Destroy(holder);
     _holder = nullptr;
     _segments.clear();
 }
 
 void Rope::LateUpdate() {
+    // A step the render step never finished (no frame ran it) goes first.
+    FinishStep();
     const float dt = std::min(engine::Time::DeltaTime(), MAX_STEP);
     if (!(dt > 0.0f)) return;  // time scale 0: the hose stands still with everything else
     if (!_simulated) {
@@ -162,6 +166,17 @@ void Rope::LateUpdate() {
         _simulated = true;
     }
     Simulate(dt);
+    if (RopeSystem* system = RopeSystem::Ensure()) {
+        system->Add(*this);
+    } else {
+        FinishStep();
+    }
+}
+
+void Rope::FinishStep() {
+    if (!_stepPending) return;
+    _stepPending = false;
+    RelaxLengths(_points.data(), _points.size(), SegmentLength(), _endPinned, _iterations);
     Draw();
 }
 
@@ -195,7 +210,8 @@ void Rope::Simulate(float dt) {
     }
     _lastStep = dt;
     Pin();
-    RelaxLengths(_points.data(), _points.size(), SegmentLength(), Target() != nullptr, _iterations);
+    _endPinned = Target() != nullptr;
+    _stepPending = true;
 }
 
 void Rope::Pin() {

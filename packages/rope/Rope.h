@@ -13,7 +13,9 @@
 // target leaves the far end hanging free, never dangling.
 // Timing: it steps in LateUpdate, after the game's per-frame movement (ExecutionOrder 200, so
 // after components like Follow that move an end point late), by game time: at time scale 0 it
-// stands still; a long frame is cut to MAX_STEP so a hitch cannot blow it up.
+// stands still; a long frame is cut to MAX_STEP so a hitch cannot blow it up. The step's length
+// sweeps and the drawing are finished for all hoses together at the start of the render step
+// (RopeSystem); Points() and the segments hold the frame's shape from then on.
 // Limits: no collisions (it passes through the floor and the runners), no stretching stiffness
 // beyond its constraint iterations (pulled apart further than its rest length, it stretches
 // evenly), no twisting.
@@ -85,10 +87,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class RopeSystem;
+
     void Validate();
     void LayOut();
     void Simulate(float dt);
     void Pin();
+    // The sweeps and the drawing of a step left for the RopeSystem, done at once.
+    void FinishStep();
     void Draw();
 
     engine::Ref<engine::GameObject> _target;
@@ -108,6 +114,8 @@ private:
     engine::Ref<engine::GameObject> _holder;
     float _lastStep = 0.0f;
     bool _simulated = false;  // false: the next step lays the hose out afresh
+    bool _stepPending = false;  // moved and pinned, waiting for its sweeps and drawing
+    bool _endPinned = false;    // the far end had a target when the step began
 };
 
 }  // namespace rope

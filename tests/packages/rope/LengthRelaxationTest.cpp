@@ -91,10 +91,55 @@ TEST(LengthRelaxation, ABrokenHoseComesOutAsThePlainSweepsLeaveIt) {
     std::vector<glm::vec3> plain = Crumpled(11, 5, false);
     plain[4].y = INFINITY;
     plain[7].x = NAN;
-    std::vector<glm::vec3> staggered = plain;
+    std::vector<glm::vec3> staggered = plain, together = plain, beside = Crumpled(11, 6, false);
     PlainSweeps(plain, 0.2f, true, 8);
     rope::RelaxLengths(staggered.data(), staggered.size(), 0.2f, true, 8);
     ExpectSameBits(plain, staggered, "broken");
+    const rope::PointRun runs[] = {{beside.data(), beside.size(), 0.2f, true}, {together.data(), together.size(), 0.2f, true}};
+    rope::RelaxTogether(runs, 2, 8);
+    ExpectSameBits(plain, together, "broken, beside a sound one");
+}
+
+// Hoses relaxed side by side come out as each relaxed alone: packs of one point count filled
+// and emptied in any order, a partly filled pack, every end pinned or free, and hoses too
+// short or too long to go side by side.
+TEST(LengthRelaxation, HosesRelaxedTogetherComeOutAsEachAlone) {
+    struct Hose {
+        std::size_t count;
+        bool endPinned;
+        float rest;
+    };
+    const std::vector<std::vector<Hose>> frames = {
+        {{11, true, 0.17f}},
+        {{11, true, 0.17f}, {11, false, 0.17f}, {11, true, 0.3f}, {11, true, 0.17f}},
+        {{11, true, 0.17f}, {11, false, 0.2f}, {11, true, 0.17f}, {11, true, 0.17f}, {11, false, 0.1f},
+         {11, true, 0.17f}, {11, true, 0.17f}, {11, true, 0.17f}, {11, true, 0.5f}},
+        {{2, true, 1.0f}, {5, false, 0.5f}, {11, true, 0.17f}, {5, true, 0.5f}, {65, true, 0.05f}, {2, false, 1.0f},
+         {66, true, 0.05f}, {1, true, 1.0f}, {5, false, 0.25f}, {5, true, 0.5f}, {5, true, 0.5f}, {11, false, 0.17f}},
+        {{2, true, 1}, {3, true, 1}, {4, true, 1}, {5, true, 1}, {6, true, 1}, {7, true, 1}, {8, true, 1}, {9, true, 1},
+         {10, true, 1}, {11, true, 1}, {3, false, 1}, {9, false, 1}},
+    };
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (int sweeps : {1, 8}) {
+            std::vector<std::vector<glm::vec3>> alone, together;
+            std::vector<rope::PointRun> runs;
+            for (std::size_t h = 0; h < frames[f].size(); ++h) {
+                alone.push_back(Crumpled(frames[f][h].count, static_cast<std::uint32_t>(f * 100 + h), h % 3 == 1));
+            }
+            together = alone;
+            for (std::size_t h = 0; h < frames[f].size(); ++h) {
+                const Hose& hose = frames[f][h];
+                rope::RelaxLengths(alone[h].data(), alone[h].size(), hose.rest, hose.endPinned, sweeps);
+                runs.push_back({together[h].data(), together[h].size(), hose.rest, hose.endPinned});
+            }
+            rope::RelaxTogether(runs.data(), runs.size(), sweeps);
+            for (std::size_t h = 0; h < frames[f].size(); ++h) {
+                ExpectSameBits(alone[h], together[h],
+                               "set " + std::to_string(f) + ", hose " + std::to_string(h) + ", sweeps " +
+                                   std::to_string(sweeps));
+            }
+        }
+    }
 }
 
 TEST(LengthRelaxation, LeavesTooShortAHoseAlone) {

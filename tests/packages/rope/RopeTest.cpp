@@ -216,6 +216,54 @@ TEST_F(RopeTest, HidesWithItsObjectAndTakesItsSegmentsAlongWhenDestroyed) {
     EXPECT_FALSE(segment.IsAlive());
 }
 
+// Hoses finish their steps side by side in one pass; each must come out as it does alone,
+// whatever its segment count, sweeps or end, and however many share the frame.
+TEST_F(RopeTest, HosesSteppedTogetherComeOutAsEachAlone) {
+    const char* const kinds[] = {"{}", R"({"_segmentCount": 10})", R"({"_iterations": 3})",
+                                 R"({"_segmentCount": 10, "_iterations": 3})", "{}", "{}", "{}",
+                                 R"({"_segmentCount": 10})", "{}", "{}"};
+    const std::size_t count = std::size(kinds);
+    constexpr std::size_t FREE = 4;  // this one hangs without a target
+    struct Shape {
+        std::vector<glm::vec3> points;
+        std::vector<glm::mat4> segments;
+    };
+    auto play = [&](std::size_t first, std::size_t last) {
+        std::vector<Rope*> hoses;
+        std::vector<engine::GameObject*> ends;
+        for (std::size_t i = first; i < last; ++i) {
+            hoses.push_back(MakeRope(kinds[i]));
+            ends.push_back(Make("End"));
+            if (i != FREE) hoses.back()->SetTarget(&ends.back()->GetTransform());
+        }
+        for (int frame = 0; frame < 40; ++frame) {
+            for (std::size_t i = first; i < last; ++i) {
+                const float phase = static_cast<float>(frame) * 0.1f + static_cast<float>(i);
+                ends[i - first]->GetTransform().SetPosition(END + glm::vec3(0, std::sin(phase), 0.1f * i));
+            }
+            Frames(1);
+        }
+        std::vector<Shape> shapes;
+        for (Rope* hose : hoses) {
+            shapes.push_back({hose->Points(), {}});
+            for (const auto& segment : hose->Segments()) {
+                shapes.back().segments.push_back(segment->GetTransform().LocalToWorldMatrix());
+            }
+            engine::GameObject::Destroy(&hose->GetGameObject());
+        }
+        for (engine::GameObject* e : ends) engine::GameObject::Destroy(e);
+        Frames(1);
+        return shapes;
+    };
+    std::vector<Shape> alone;
+    for (std::size_t i = 0; i < count; ++i) alone.push_back(play(i, i + 1)[0]);
+    const std::vector<Shape> together = play(0, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(together[i].points, alone[i].points) << "hose " << i << " " << kinds[i];
+        EXPECT_EQ(together[i].segments, alone[i].segments) << "hose " << i << " " << kinds[i];
+    }
+}
+
 struct BadSetting {
     const char* fields;
     const char* message;
