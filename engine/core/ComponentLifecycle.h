@@ -32,6 +32,7 @@ public:
         c._liveKind = c.LiveKind();
     }
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
+    static std::uint8_t Callbacks(const Component& c) { return c._callbacks; }
 };
 
 }  // namespace engine
