@@ -29,6 +29,7 @@
 #include "engine/platform/WindowPlatform.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -249,6 +250,8 @@ int GameApp::Run(const CommandLine& options) {
         if (!frameSteps) recordedStep = step;
         RunHeadless(host, runtime, std::move(script), step, frameSteps, limit, recording);
     }
+    // A quit (or a signal, which quits) waits for the saves still being written.
+    engine::BackgroundWriter::FlushCurrent();
     if (stats) {
         runtime.SetFrameStats(nullptr);
         engine::Log::Info(stats->Summary());

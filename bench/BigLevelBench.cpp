@@ -4,6 +4,8 @@
 // over frames 61 to 3,600, the heap allocations per frame there (mean, worst frame, frames
 // with any) and, on the 4x run, what each obstacle, gate or coin beyond the 1x level adds
 // to a frame: (t4x - t1x) / (3 x 150).
+// BM_BigLevelJoin plays the 1x level with one follower fewer at the start and lets the last
+// one join in play (frame JOIN_FRAME), reporting that frame's allocations on their own.
 // Run one scale under perf: BigLevelBench --benchmark_filter=BigLevel/4
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,7 @@ constexpr int FRAMES = 3600;
 constexpr int SETTLE_FRAMES = 60;  // level start: not held to the steady figures
 constexpr int FOLLOWERS = 8;
 constexpr float STEP = 1.0f / 60.0f;
+constexpr int JOIN_FRAME = 120;  // well after the level start, before the first obstacles
 
 std::map<int, double> g_microsecondsPerFrame;
 
@@ -45,9 +48,12 @@ struct Run {
     long long framesAllocating = 0;
     double followers = 0.0;
     double runnerZ = 0.0;
+    long long joinAllocations = 0;
 };
 
-Run PlayBigLevel(int scale) {
+// With `joinInPlay`, the slots are filled but one at the start, and the last follower joins at
+// JOIN_FRAME.
+Run PlayBigLevel(int scale, bool joinInPlay = false) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("jetline-bench-big-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
     std::filesystem::remove_all(dir);
@@ -67,7 +73,12 @@ Run PlayBigLevel(int scale) {
         runtime.Scenes().ProcessLoads();
         for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // the level scene loads
         jetline::Dependencies::GameManager()->StartGame();
-        for (int i = 0; i < FOLLOWERS; ++i) jetline::Dependencies::Player()->AddPeople();
+        jetline::Player& player = *jetline::Dependencies::Player();
+        if (joinInPlay) {
+            while (player.Bots().size() + 1 < player.BotPositions().size()) player.AddPeople();
+        } else {
+            for (int i = 0; i < FOLLOWERS; ++i) player.AddPeople();
+        }
         const long long first = engine::Time::FrameCount() + 1;
         const float cx = 270.0f, cy = 600.0f;
         platform.Script().Add({first, engine::InputEvent::Type::DOWN, cx, cy});
@@ -82,9 +93,12 @@ Run PlayBigLevel(int scale) {
         for (int frame = 1; frame <= FRAMES; ++frame) {
             const long long before = bench_support::Allocations();
             const std::int64_t start = engine::FrameStats::ThreadCpuNanoseconds();
+            // Between frames: the follower starts in the frame's start step, as one a gate adds does.
+            if (joinInPlay && frame == JOIN_FRAME) player.AddPeople();
             runtime.Step(0.0f);
             const std::int64_t spent = engine::FrameStats::ThreadCpuNanoseconds() - start;
             const long long made = bench_support::Allocations() - before;
+            if (joinInPlay && frame == JOIN_FRAME) run.joinAllocations = made;
             if (frame <= SETTLE_FRAMES) continue;
             busy += spent;
             allocations += made;
@@ -125,5 +139,20 @@ void BM_BigLevel(benchmark::State& state) {
 }
 // One playthrough per scale; the reported time is the mean frame over frames 61 to 3,600.
 BENCHMARK(BM_BigLevel)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BigLevelJoin(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) {
+        run = PlayBigLevel(1, true);
+        state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
+    }
+    state.counters["us_per_frame"] = run.microsecondsPerFrame;
+    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    state.counters["allocs_join_frame"] = static_cast<double>(run.joinAllocations);
+    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
+    state.counters["followers_at_end"] = run.followers;
+    state.counters["runner_z_at_end"] = run.runnerZ;
+}
+BENCHMARK(BM_BigLevelJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,13 +23,23 @@ const std::string NO_STATE;
 
 void Animator::VisitFields(FieldVisitor& v) {
     v.Field("applyRootMotion", _applyRootMotion);
+    const bool always = _alwaysAnimate;
     v.Field("alwaysAnimate", _alwaysAnimate);
+    if (always != _alwaysAnimate) {
+        if (AnimatorSystem* system = AnimatorSystem::Current()) system->Refresh(*this);
+    }
     v.Field("speed", _speed);
     if (_speed < 0.0f) _speed = 0.0f;
     // Saving and copying visit too; only a definition that actually changed restarts it.
     const AnimatorController before = _controller;
     _controller.VisitFields(v);
     if (!(before == _controller)) _built = false;
+}
+
+void Animator::SetAlwaysAnimate(bool always) {
+    if (_alwaysAnimate == always) return;
+    _alwaysAnimate = always;
+    if (AnimatorSystem* system = AnimatorSystem::Current()) system->Refresh(*this);
 }
 
 void Animator::SetController(AnimatorController controller) {

@@ -61,7 +61,7 @@ public:
     // catches up by its clock when it comes back in range; one that moves its object by root
     // motion for the game's sake (the runner's) is marked to animate always.
     bool AlwaysAnimate() const { return _alwaysAnimate; }
-    void SetAlwaysAnimate(bool always) { _alwaysAnimate = always; }
+    void SetAlwaysAnimate(bool always);
 
     // This frame's root-motion step in world units (set in step 7; zero before the first).
     const glm::vec3& DeltaPosition() const { return _deltaPosition; }
@@ -78,6 +78,9 @@ public:
     void Evaluate(float deltaTime);
     void ApplyOwnRootMotion();
     void AddUnseenTime(float seconds) { _unseenSeconds += seconds; }
+    // The game time it fell asleep at, while the system keeps it off the walk.
+    double AsleepSince() const { return _asleepSince; }
+    void SetAsleepSince(double time) { _asleepSince = time; }
     float TakeUnseenTime() {
         const float seconds = _unseenSeconds;
         _unseenSeconds = 0.0f;
@@ -118,6 +121,7 @@ private:
     bool _alwaysAnimate = false;
     float _speed = 1.0f;
     float _unseenSeconds = 0.0f;
+    double _asleepSince = 0.0;
 
     // Built from _controller.
     mutable bool _built = false;

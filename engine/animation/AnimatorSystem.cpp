@@ -45,9 +45,16 @@ AnimatorSystem* AnimatorSystem::Ensure() {
 
 void AnimatorSystem::Add(Animator& animator) {
     const Handle<Animator> handle(&animator);
+    if (SleepQueue::IsQueued(animator) && SleepQueue::IsAsleep(animator)) return;
     for (const Entry& e : _animators) {
         if (e.animator == handle) return;
     }
+    Insert(animator);
+    if (!animator.AlwaysAnimate()) _sleepers.Add(animator);
+}
+
+void AnimatorSystem::Insert(Animator& animator) {
+    const Handle<Animator> handle(&animator);
     const std::uint64_t order = animator.CreationOrder();
     // Kept in creation order, so one re-enabled takes its old place in the walk.
     auto at = std::upper_bound(_animators.begin(), _animators.end(), order,
@@ -59,8 +66,54 @@ void AnimatorSystem::Add(Animator& animator) {
     }
 }
 
+double AnimatorSystem::SleptUntil() const {
+    return _ranInFrame == Time::FrameCount() ? Time::GameTime() : Time::GameTime() - Time::DeltaTime();
+}
+
+void AnimatorSystem::Sleep(Component& component) {
+    auto& animator = static_cast<Animator&>(component);
+    ++_sleeping;
+    animator.SetAsleepSince(SleptUntil());
+    const Handle<Animator> handle(&animator);
+    for (Entry& e : _animators) {
+        if (e.animator == handle) {
+            e.animator.Reset();
+            _removed = true;
+        }
+    }
+}
+
+void AnimatorSystem::Wake(Component& component) {
+    auto& animator = static_cast<Animator&>(component);
+    --_sleeping;
+    animator.AddUnseenTime(static_cast<float>(SleptUntil() - animator.AsleepSince()));
+    Insert(animator);
+}
+
+void AnimatorSystem::Refresh(Animator& animator) {
+    const Handle<Animator> handle(&animator);
+    if (SleepQueue::IsQueued(animator)) {
+        if (!animator.AlwaysAnimate()) return;
+        if (_sleepers.Remove(animator)) Wake(animator);
+        return;
+    }
+    if (animator.AlwaysAnimate()) return;
+    for (const Entry& e : _animators) {
+        if (e.animator == handle) {
+            _sleepers.Add(animator);
+            return;
+        }
+    }
+}
+
 void AnimatorSystem::Remove(Animator& animator) {
     const Handle<Animator> handle(&animator);
+    if (_sleepers.Remove(animator)) {
+        // Asleep: it takes the time it slept with it, as an unseen one would have counted it.
+        --_sleeping;
+        animator.AddUnseenTime(static_cast<float>(SleptUntil() - animator.AsleepSince()));
+        return;
+    }
     for (Entry& e : _animators) {
         if (e.animator == handle) {
             e.animator.Reset();
@@ -73,7 +126,7 @@ void AnimatorSystem::Remove(Animator& animator) {
 std::size_t AnimatorSystem::Count() const {
     std::size_t n = 0;
     for (const Entry& e : _animators) n += e.animator ? 1 : 0;
-    return n;
+    return n + _sleeping;
 }
 
 void AnimatorSystem::Compact() {
@@ -92,6 +145,11 @@ void AnimatorSystem::Compact() {
 
 void AnimatorSystem::Run() {
     const float deltaTime = Time::DeltaTime();
+    // A unit beyond the reach: whatever sleeps is surely beyond it, however the distance rounds.
+    const Camera* camera = Camera::Main();
+    _sleepers.SetWindow(camera != nullptr, camera ? camera->GetTransform().Position().z : 0.0f,
+                        camera ? camera->FarClip() + 1.0f : 0.0f);
+    _ranInFrame = Time::FrameCount();
     ++_walkDepth;
     // First every animator, so a callback reading another object's animator sees this frame.
     // Animators enabled by a callback during the walk begin in the next frame.

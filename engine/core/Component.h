@@ -18,6 +18,8 @@
 //   OnTriggerEnter / OnTriggerExit   in step 3, for the volumes of the component's own object.
 //   OnAnimatorMove   in step 7, after the object's animator was evaluated (root motion).
 //   LateUpdate       every frame in step 9.
+//                    A type that sleeps out of view (SleepsOutOfView) gets neither Update nor
+//                    LateUpdate while its object is beyond the main camera's far distance.
 //   OnApplicationPause(true / false) in step 2, when the app goes to or comes back from the
 //                    background.
 //   OnDisable        whenever it stops being active and enabled (also before OnDestroy).
@@ -45,6 +47,7 @@ class Collider;
 class FieldVisitor;
 class GameObject;
 class Routine;
+class SleepQueue;
 class Transform;
 
 using RoutineId = std::uint64_t;
@@ -83,6 +86,12 @@ public:
     virtual std::uint8_t OverriddenCallbacks() const { return CALLS_ALL; }
     // The live list this component is in from OnEnable to OnDisable (read once, on creation).
     virtual ComponentKind LiveKind() const { return NO_LIVE_LIST; }
+    // True for a type whose Update and LateUpdate do nothing while its object is beyond the
+    // main camera's far distance (read once, on creation): such a component sleeps there, off
+    // the update lists, and is called again from the frame it comes back in range. Its
+    // object must only move by its own or nearby doing while far: a move wakes it for the
+    // next frame (see SleepQueue).
+    virtual bool SleepsOutOfView() const { return false; }
 
     // Timed routines: member coroutines owned by this component and ended with it.
     // The routine runs at once up to its first suspension.
@@ -116,6 +125,7 @@ protected:
 private:
     friend class ComponentLifecycle;
     friend class GameObject;
+    friend class SleepQueue;
 
     void RefreshActiveAndEnabled();
 
@@ -131,6 +141,13 @@ private:
     bool _enabledNotified = false;  // OnEnable sent and not yet balanced by OnDisable
     bool _inStartQueue = false;
     bool _animatorMoveLeftToBase = false;  // set by the base OnAnimatorMove: the call was not handled
+    bool _sleepsOutOfView = false;
+    // Kept by the sleep queue the component is in (SleepQueue): its place and its state.
+    bool _asleep = false;
+    bool _sleepListed = false;   // in the queue's z-ordered list, at _sleepZ
+    bool _sleepJoining = false;  // waiting to take its place at the next window move
+    float _sleepZ = 0.0f;
+    SleepQueue* _sleepQueue = nullptr;
 };
 
 }  // namespace engine

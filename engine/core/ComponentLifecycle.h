@@ -30,7 +30,9 @@ public:
     static void NoteCallbacks(Component& c) {
         c._callbacks = c.OverriddenCallbacks();
         c._liveKind = c.LiveKind();
+        c._sleepsOutOfView = c.SleepsOutOfView();
     }
+    static bool SleepsOutOfView(const Component& c) { return c._sleepsOutOfView; }
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
     static std::uint8_t Callbacks(const Component& c) { return c._callbacks; }
 };

@@ -45,7 +45,7 @@ public:
     // context ends; later services end first.
     template <class T>
     T& Service() {
-        static const std::size_t index = NextServiceIndex();
+        const std::size_t index = IndexOf<T>();
         if (index >= _services.size()) _services.resize(index + 1);
         auto& slot = _services[index];
         if (!slot) {
@@ -53,6 +53,13 @@ public:
             _made.push_back(index);
         }
         return static_cast<Holder<T>&>(*slot).value;
+    }
+    // The service of type T if it was made, else nullptr: for a caller that must not make one.
+    template <class T>
+    T* FindService() {
+        const std::size_t index = IndexOf<T>();
+        if (index >= _services.size() || !_services[index]) return nullptr;
+        return &static_cast<Holder<T>&>(*_services[index]).value;
     }
 
     TimeState time;
@@ -68,6 +75,11 @@ private:
         T value;
     };
 
+    template <class T>
+    static std::size_t IndexOf() {
+        static const std::size_t index = NextServiceIndex();
+        return index;
+    }
     static std::size_t NextServiceIndex();
     void ReleaseServices();
 

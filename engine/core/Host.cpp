@@ -1,12 +1,15 @@
 #include "engine/core/Host.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
-Host* g_current = nullptr;
+// Read by the save writer's thread too, when it tells the host a file was replaced.
+std::atomic<Host*> g_current{nullptr};
 }  // namespace
 
-Host* Host::Current() { return g_current; }
+Host* Host::Current() { return g_current.load(std::memory_order_acquire); }
 
-void Host::SetCurrent(Host* host) { g_current = host; }
+void Host::SetCurrent(Host* host) { g_current.store(host, std::memory_order_release); }
 
 }  // namespace engine

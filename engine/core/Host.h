@@ -21,6 +21,7 @@ public:
     virtual void RunFrames(std::function<bool()> frame) = 0;
     // A file in the data directory was replaced as a whole (a save, a preference write).
     // A host that keeps the directory elsewhere (the browser's IndexedDB) stores it now.
+    // Called on the thread that wrote the file: the save writer's, where threads exist.
     virtual void DataWritten(const std::string& path) {}
 
     // The installed host, or nullptr (tests, tools).

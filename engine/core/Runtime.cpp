@@ -150,6 +150,7 @@ void Runtime::RunFrame(float realElapsed) {
     // 4. start, then update, then UI pointer events
     MergePendingUpdates();
     StartPending();
+    MoveSleepWindow();
     for (std::size_t i = 0, n = _updateList.size(); i < n; ++i) {
         Component& c = *_updateList[i];
         if (ComponentLifecycle::IsStarted(c) && !c.IsDestroyRequested() && c.IsActiveAndEnabled()) {
@@ -290,8 +291,42 @@ void Runtime::StartPending() {
         ComponentLifecycle::SetInStartQueue(*c, false);
         if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;  // re-queued when enabled
         ComponentLifecycle::Start(*c);
+        if (ComponentLifecycle::SleepsOutOfView(*c) && !c->IsDestroyRequested() &&
+            ComponentLifecycle::Calls(*c, Component::CALLS_UPDATE | Component::CALLS_LATE_UPDATE)) {
+            _sleepers.Add(*c);
+        }
     }
     _startingNow.clear();
+}
+
+void Runtime::MoveSleepWindow() {
+    float z = 0.0f, reach = 0.0f;
+    const bool hasView = _viewFinder && _viewFinder(z, reach);
+    // A unit beyond the reach: whatever sleeps is surely beyond it, however the distance rounds.
+    _sleepers.SetWindow(hasView, z, reach + 1.0f);
+}
+
+namespace {
+void TakeOut(std::vector<Component*>& list, Component& component) {
+    auto at = std::lower_bound(list.begin(), list.end(), &component, UpdatesBefore);
+    if (at == list.end() || *at != &component) at = std::find(list.begin(), list.end(), &component);
+    if (at != list.end()) list.erase(at);
+}
+void PutBack(std::vector<Component*>& list, Component& component) {
+    list.insert(std::upper_bound(list.begin(), list.end(), &component, UpdatesBefore), &component);
+}
+}  // namespace
+
+void Runtime::Sleep(Component& component) {
+    ++_sleeping;
+    if (ComponentLifecycle::Calls(component, Component::CALLS_UPDATE)) TakeOut(_updateList, component);
+    if (ComponentLifecycle::Calls(component, Component::CALLS_LATE_UPDATE)) TakeOut(_lateUpdateList, component);
+}
+
+void Runtime::Wake(Component& component) {
+    --_sleeping;
+    if (ComponentLifecycle::Calls(component, Component::CALLS_UPDATE)) PutBack(_updateList, component);
+    if (ComponentLifecycle::Calls(component, Component::CALLS_LATE_UPDATE)) PutBack(_lateUpdateList, component);
 }
 
 void Runtime::RequestDestroy(GameObject& object) {
@@ -373,6 +408,8 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::FreeComponent(Component& component) {
     _routines.StopAll(component);
+    if (_sleepers.Remove(component)) --_sleeping;
+    SleepQueue::Forget(component);
     for (ComponentWatcher* watcher : _watchers) watcher->OnComponentFreed(component);
     ObjectLifetime::MarkDestroyed(component);
     _freedComponents.push_back(std::static_pointer_cast<Component>(component.shared_from_this()));

@@ -28,6 +28,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SleepQueue.h"
 
 namespace engine {
 
@@ -46,10 +47,10 @@ class Transform;
 // Places in the frame where another layer plugs in its own per-frame work.
 enum class FramePhase { TRIGGERS, UI_EVENTS, ANIMATION, TWEENS, RENDER, END_OF_FRAME };
 
-class Runtime {
+class Runtime : private SleepQueue::Owner {
 public:
     Runtime();
-    ~Runtime();
+    ~Runtime() override;
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -108,6 +109,12 @@ public:
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
     std::size_t UpdateListSize() const { return _updateList.size(); }
+    std::size_t SleepingCount() const { return _sleeping; }
+
+    // Where the frame is seen from along z and how far it reaches (the main camera and its far
+    // distance), for the components that sleep beyond it; false: no view, nothing sleeps.
+    using ViewFinder = bool (*)(float& z, float& reach);
+    void SetViewFinder(ViewFinder finder) { _viewFinder = finder; }
     std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
 private:
@@ -120,6 +127,10 @@ private:
     void DestroyPhaseOne(GameObject& object);
     void FreeObject(GameObject& object, bool detachFromParent);
     void FreeComponent(Component& component);
+    // The sleepers' window follows the view; a sleeper is off both update lists.
+    void MoveSleepWindow();
+    void Sleep(Component& component) override;
+    void Wake(Component& component) override;
 
     struct HookEntry {
         int token;
@@ -148,6 +159,9 @@ private:
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
+    SleepQueue _sleepers{*this};
+    ViewFinder _viewFinder = nullptr;
+    std::size_t _sleeping = 0;
     struct LiveList {
         std::vector<Component*> items;
         std::vector<std::uint64_t> orders;  // each item's creation order, kept for the gaps too

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SleepQueue.h"
 
 namespace engine {
 
@@ -140,6 +141,8 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
+
+void Transform::TellQueues() { SleepQueue::ObjectMoved(_gameObject); }
 
 void Transform::MarkChildrenChanged(std::uint8_t below) {
     for (Transform* child : _children) child->MarkChanged(below, below);

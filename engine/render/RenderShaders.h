@@ -5,9 +5,51 @@ namespace engine::shaders {
 
 // Per vertex: position, face normal. Per instance: model matrix, normal matrix, colour.
 // Every vertex of a triangle carries the face's normal, so the face's light is worked out
-// here, once per vertex instead of once per pixel, and handed on flat; only the fog, which
-// changes across a face, is left to the pixels.
+// here, once per vertex instead of once per pixel, and handed on flat. So is the fog, for the
+// shapes the renderer gives this program: those wholly nearer than the fog's start, where it
+// is nothing anywhere, and small ones, whose faces are too small for the fog to change across
+// them by a step of colour. The pixels only write what they are handed. Others take
+// MESH_FOGGED_*, which keep the fog per pixel. uFog is (start, 1 / (end - start)).
 inline constexpr const char* MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalMatrix0;
+layout(location = 7) in vec3 aNormalMatrix1;
+layout(location = 8) in vec3 aNormalMatrix2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+flat out vec4 vColor;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float fog = clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    vColor = vec4(mix(aColor.rgb * (uAmbient + uLightColor * diffuse), uFogColor, fog), aColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The same light; the fog by each pixel's own distance.
+inline constexpr const char* MESH_FOGGED_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -35,9 +77,7 @@ void main() {
 }
 )";
 
-// Lambert from one directional light plus ambient (from the vertices), then linear fog by
-// distance; uFog is (start, 1 / (end - start)).
-inline constexpr const char* MESH_FRAGMENT = R"(#version 300 es
+inline constexpr const char* MESH_FOGGED_FRAGMENT = R"(#version 300 es
 precision highp float;
 uniform vec3 uFogColor;
 uniform vec2 uFog;

@@ -36,6 +36,10 @@ enum AttributeLocation : GLuint {
     COLOR = 9,
 };
 
+float FogScale(const Camera& camera) {
+    return camera.HasFog() ? 1.0f / (camera.FogEnd() - camera.FogStart()) : 0.0f;
+}
+
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
 
 bool IsRound(PrimitiveType type) { return type != PrimitiveType::BOX && type != PrimitiveType::PLANE; }
@@ -50,8 +54,34 @@ glm::vec3 LocalHalfSize(PrimitiveType type) {
     }
 }
 
+// A shape the fog cannot change by more than this fraction from one end to the other takes
+// one fog value per face: a hundredth of the way to the fog colour is under two steps of a
+// colour channel, and faces lit apart already differ by more.
+constexpr float FLAT_FOG_CHANGE = 0.01f;
+
+// Opaque shapes are drawn nearest first, so the depth test turns away the pixels they hide
+// before any shading is spent on them: round shapes (the runner, the followers, coins, small
+// parts standing in front) before boxes (obstacles and the track under them), the ground
+// last; shapes fogged per face first, then those fogged per pixel (the far track, the ground).
+constexpr std::size_t SHAPE_KINDS = Renderer::SHAPE_KINDS;
+constexpr std::array<std::size_t, 2 * SHAPE_KINDS> DRAW_ORDER = [] {
+    std::array<std::size_t, 2 * SHAPE_KINDS> order{};
+    std::size_t next = 0;
+    for (std::size_t half : {std::size_t{0}, SHAPE_KINDS}) {
+        for (PrimitiveType type : {PrimitiveType::SPHERE, PrimitiveType::CAPSULE, PrimitiveType::CYLINDER,
+                                   PrimitiveType::BOX, PrimitiveType::PLANE}) {
+            for (int detail = 0; detail < PrimitiveMesh::DETAIL_LEVELS; ++detail) {
+                order[next++] = half + static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS +
+                                static_cast<std::size_t>(detail);
+            }
+        }
+    }
+    return order;
+}();
+
 // What each ring buffer holds from start: a long level's shapes of one kind, its effects.
 constexpr std::size_t RING_INSTANCES = 1024;
+constexpr std::size_t RING_FOGGED_INSTANCES = 256;
 constexpr std::size_t RING_PARTICLES = 4096;
 }  // namespace
 
@@ -71,16 +101,18 @@ Renderer::~Renderer() {
 
 bool Renderer::Initialize(std::string& error) {
     if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
+    if (!_foggedMeshProgram.Build("fogged mesh", shaders::MESH_FOGGED_VERTEX, shaders::MESH_FOGGED_FRAGMENT, error)) {
+        return false;
+    }
     if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
-    _meshUniforms = {_meshProgram.Uniform("uViewProjection"), _meshProgram.Uniform("uLightDirection"),
-                     _meshProgram.Uniform("uLightColor"),     _meshProgram.Uniform("uAmbient"),
-                     _meshProgram.Uniform("uCameraPosition"), _meshProgram.Uniform("uFogColor"),
-                     _meshProgram.Uniform("uFog")};
+    _meshUniforms = MeshUniformsOf(_meshProgram);
+    _foggedMeshUniforms = MeshUniformsOf(_foggedMeshProgram);
     _skyUniforms = {_skyProgram.Uniform("uInverseViewRotationProjection"), _skyProgram.Uniform("uSkyTop"),
                     _skyProgram.Uniform("uSkyHorizon"), _skyProgram.Uniform("uGrid")};
 
     for (std::size_t i = 0; i < _shapes.size(); ++i) {
-        const auto type = static_cast<PrimitiveType>(i / PrimitiveMesh::DETAIL_LEVELS);
+        const bool fogPerPixel = i >= SHAPE_KINDS;
+        const auto type = static_cast<PrimitiveType>(i % SHAPE_KINDS / PrimitiveMesh::DETAIL_LEVELS);
         const int detail = static_cast<int>(i % PrimitiveMesh::DETAIL_LEVELS);
         if (detail > 0 && !IsRound(type)) continue;  // the same at every level: only the first is drawn
         Shape& shape = _shapes[i];
@@ -98,7 +130,7 @@ bool Renderer::Initialize(std::string& error) {
         glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        shape.ring.Initialize(RING_INSTANCES * sizeof(Instance));
+        shape.ring.Initialize((fogPerPixel ? RING_FOGGED_INSTANCES : RING_INSTANCES) * sizeof(Instance));
         for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
             glGenVertexArrays(1, &shape.vaos[slot]);
             glBindVertexArray(shape.vaos[slot]);
@@ -133,6 +165,8 @@ bool Renderer::Initialize(std::string& error) {
                          _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
                          _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
     _particles.reserve(1024);
+    _keys.reserve(RING_INSTANCES);
+    _sorted.reserve(RING_INSTANCES);
     _particleRing.Initialize(RING_PARTICLES * sizeof(ParticleInstance));
     for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
         glGenVertexArrays(1, &_particleVaos[slot]);
@@ -175,16 +209,21 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
         ++_stats.culled;
         return;
     }
+    const float distance = glm::length(center - _cameraPosition);
     int detail = 0;
     if (IsRound(type)) {
         // The round outline is the one around y; a sphere's is the same every way.
         float radius = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
         if (type == PrimitiveType::SPHERE) radius = std::max(radius, 0.5f * glm::length(glm::vec3(model[1])));
-        const float distance = glm::length(center - _cameraPosition);
         if (distance > radius) detail = PrimitiveMesh::DetailFor(radius * _pixelsPerUnit / distance);
     }
+    // Wholly nearer than the fog's start, the fog is nothing on every pixel; small, it is the
+    // same on every pixel of a face. Otherwise each pixel works out its own.
+    const float reach = glm::length(halfSize);
+    const bool fogPerPixel =
+        _fogScale > 0.0f && distance + reach > _fogStart && 2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    ShapeFor(type, detail).instances.push_back({model, normal[0], normal[1], normal[2], mesh.Color()});
+    ShapeFor(type, detail, fogPerPixel).instances.push_back({model, normal[0], normal[1], normal[2], mesh.Color()});
 }
 
 void Renderer::AddParticles(const ParticleSystem& system) {
@@ -209,8 +248,9 @@ void Renderer::Gather(Runtime& runtime) {
             break;
         }
     }
-    // Scene by scene, each in creation order: the order the scenes' objects were always
-    // drawn in (it decides which of two coplanar faces is on top; particles are sorted by depth).
+    // Scene by scene, each in creation order: the order the scenes' objects were always drawn
+    // in, kept among shapes at the same distance (it decides which of two coplanar faces in
+    // the same place is on top; particles are sorted by depth).
     SceneManager& scenes = runtime.Scenes();
     for (const auto& scene : scenes.Loaded()) GatherScene(runtime, *scene);
     GatherScene(runtime, scenes.KeptScene());
@@ -231,6 +271,8 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         _cameraPosition = _camera->GetTransform().Position();
         // projection[1][1] is 1 / tan(half the vertical field of view).
         _pixelsPerUnit = 0.5f * static_cast<float>(height) * projection[1][1];
+        _fogStart = _camera->FogStart();
+        _fogScale = FogScale(*_camera);
         Gather(runtime);
     }
 
@@ -281,8 +323,7 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     glUniform3fv(_particleUniforms.cameraPosition, 1, &cameraPosition[0]);
     const glm::vec3 fogColor = _camera->FogColor();
     glUniform3fv(_particleUniforms.fogColor, 1, &fogColor[0]);
-    const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
-    glUniform2f(_particleUniforms.fog, _camera->FogStart(), fogScale);
+    glUniform2f(_particleUniforms.fog, _fogStart, _fogScale);
 
     SortBackToFront(view);
     glBindVertexArray(_particleVaos[_slot]);
@@ -306,6 +347,48 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
+void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
+    _keys.clear();
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        // A unit shape is centred on its origin, so the model's translation is the box's centre.
+        const glm::vec3 d = glm::vec3(instances[i].model[3]) - cameraPosition;
+        _keys.push_back({glm::dot(d, d), static_cast<std::uint32_t>(i)});
+    }
+    // Ties keep the gathering order, which decides which of two coplanar faces in the same
+    // place is on top (std::stable_sort would allocate).
+    std::sort(_keys.begin(), _keys.end(), [](const DrawKey& a, const DrawKey& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    _sorted.clear();
+    for (const DrawKey& key : _keys) _sorted.push_back(instances[key.order]);
+}
+
+Renderer::MeshUniforms Renderer::MeshUniformsOf(const ShaderProgram& program) {
+    return {program.Uniform("uViewProjection"), program.Uniform("uLightDirection"), program.Uniform("uLightColor"),
+            program.Uniform("uAmbient"),        program.Uniform("uCameraPosition"), program.Uniform("uFogColor"),
+            program.Uniform("uFog")};
+}
+
+void Renderer::UseMeshProgram(const ShaderProgram& program, const MeshUniforms& uniforms,
+                              const glm::mat4& viewProjection) {
+    program.Use();
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glm::vec3 lightDirection(0.0f, -1.0f, 0.0f), lightColor(0.0f), ambient = UNLIT_AMBIENT;
+    if (_light) {
+        lightDirection = _light->Direction();
+        lightColor = _light->Color() * _light->Intensity();
+        ambient = _light->AmbientColor();
+    }
+    glUniform3fv(uniforms.lightDirection, 1, &lightDirection[0]);
+    glUniform3fv(uniforms.lightColor, 1, &lightColor[0]);
+    glUniform3fv(uniforms.ambient, 1, &ambient[0]);
+    const glm::vec3 cameraPosition = _camera->GetTransform().Position();
+    glUniform3fv(uniforms.cameraPosition, 1, &cameraPosition[0]);
+    const glm::vec3 fogColor = _camera->FogColor();
+    glUniform3fv(uniforms.fogColor, 1, &fogColor[0]);
+    glUniform2f(uniforms.fog, _fogStart, _fogScale);
+}
+
 void Renderer::DrawShapes(const glm::mat4& viewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -315,29 +398,20 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
     // The left-handed world seen through a mirrored view turns outward faces clockwise.
     glFrontFace(GL_CW);
 
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glm::vec3 lightDirection(0.0f, -1.0f, 0.0f), lightColor(0.0f), ambient = UNLIT_AMBIENT;
-    if (_light) {
-        lightDirection = _light->Direction();
-        lightColor = _light->Color() * _light->Intensity();
-        ambient = _light->AmbientColor();
-    }
-    glUniform3fv(_meshUniforms.lightDirection, 1, &lightDirection[0]);
-    glUniform3fv(_meshUniforms.lightColor, 1, &lightColor[0]);
-    glUniform3fv(_meshUniforms.ambient, 1, &ambient[0]);
+    UseMeshProgram(_meshProgram, _meshUniforms, viewProjection);
+    bool foggedProgram = false;
     const glm::vec3 cameraPosition = _camera->GetTransform().Position();
-    glUniform3fv(_meshUniforms.cameraPosition, 1, &cameraPosition[0]);
-    const glm::vec3 fogColor = _camera->FogColor();
-    glUniform3fv(_meshUniforms.fogColor, 1, &fogColor[0]);
-    const float fogScale = _camera->HasFog() ? 1.0f / (_camera->FogEnd() - _camera->FogStart()) : 0.0f;
-    glUniform2f(_meshUniforms.fog, _camera->FogStart(), fogScale);
-
-    for (Shape& shape : _shapes) {
+    for (std::size_t index : DRAW_ORDER) {
+        Shape& shape = _shapes[index];
         if (shape.instances.empty()) continue;
+        if (index >= SHAPE_KINDS && !foggedProgram) {
+            UseMeshProgram(_foggedMeshProgram, _foggedMeshUniforms, viewProjection);
+            foggedProgram = true;
+        }
+        SortFrontToBack(shape.instances, cameraPosition);
         glBindVertexArray(shape.vaos[_slot]);
-        const std::size_t count = shape.instances.size();
-        shape.ring.Write(_slot, shape.instances.data(), count * sizeof(Instance));
+        const std::size_t count = _sorted.size();
+        shape.ring.Write(_slot, _sorted.data(), count * sizeof(Instance));
         glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         _stats.meshes += static_cast<int>(count);
         _draws.Count(shape.vertexCount, static_cast<std::int64_t>(count));

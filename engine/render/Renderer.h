@@ -6,7 +6,7 @@
 // steady frame allocates nothing.
 //
 // Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
-// of detail), sky in the pixels the meshes left empty, world-space canvases
+// of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
 // (WorldCanvasRenderer, when one is set), then billboard particles of every enabled
 // ParticleSystem: all effects together in one instanced draw, sorted back to front so a near
 // flame covers a far one whatever the order of their objects, alpha-blended, depth-tested
@@ -22,6 +22,7 @@
 // keeping each face's normal on its last corner (IndexedMesh), so they look as flat as before.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     // The sky's gradient is worked out at the corners of this many cells across the screen.
     static constexpr int SKY_COLUMNS = 8;
     static constexpr int SKY_ROWS = 32;
+    // Meshes kept for drawing: each primitive at each level of detail.
+    static constexpr std::size_t SHAPE_KINDS = PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS;
 
 private:
     // What one shape instance hands the GPU: model matrix, normal matrix, colour.
@@ -105,33 +108,50 @@ private:
     void GatherScene(const Runtime& runtime, const Scene& scene);
     void AddMesh(const MeshRenderer& mesh);
     void AddParticles(const ParticleSystem& system);
-    Shape& ShapeFor(PrimitiveType type, int detail) {
-        return _shapes[static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS + static_cast<std::size_t>(detail)];
+    // The first half of _shapes takes its fog per face, the second per pixel.
+    Shape& ShapeFor(PrimitiveType type, int detail, bool fogPerPixel) {
+        return _shapes[(fogPerPixel ? SHAPE_KINDS : 0) + static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS +
+                       static_cast<std::size_t>(detail)];
     }
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
+    // Fills _sorted with the shape's instances nearest first; equal distances keep their order.
+    void SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition);
 
-    std::array<Shape, PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS> _shapes;
+    std::array<Shape, 2 * SHAPE_KINDS> _shapes;
     // This frame's view, set before gathering.
     Frustum _frustum{glm::mat4(1.0f)};
     glm::vec3 _cameraPosition{0.0f};
     float _pixelsPerUnit = 1.0f;  // on screen, for something one unit from the camera
+    float _fogStart = 0.0f;
+    float _fogScale = 0.0f;       // 1 / (end - start); 0 without fog
+    struct MeshUniforms {
+        GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    };
+    static MeshUniforms MeshUniformsOf(const ShaderProgram& program);
+    void UseMeshProgram(const ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& viewProjection);
     ShaderProgram _meshProgram;
+    ShaderProgram _foggedMeshProgram;
+    MeshUniforms _meshUniforms{};
+    MeshUniforms _foggedMeshUniforms{};
     ShaderProgram _skyProgram;
     GLuint _skyVao = 0;
     ShaderProgram _particleProgram;
     std::array<GLuint, InstanceRing::SLOTS> _particleVaos{};
     InstanceRing _particleRing;
     std::vector<ParticleInstance> _particles;
+    struct DrawKey {
+        float distance;  // squared
+        std::uint32_t order;
+    };
+    std::vector<DrawKey> _keys;
+    std::vector<Instance> _sorted;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
     } _particleUniforms{};
-    struct {
-        GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
-    } _meshUniforms{};
     struct {
         GLint inverseViewRotationProjection, skyTop, skyHorizon, grid;
     } _skyUniforms{};

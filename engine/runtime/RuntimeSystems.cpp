@@ -1,7 +1,9 @@
 // The subsystems every Runtime runs, plugged into the core's frame loop from here, the one layer
 // that knows them all: the core carries the frame's order out without including any of them.
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/TriggerSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/Resources.h"
@@ -18,6 +20,14 @@ void Runtime::InstallSystems() {
     _triggers = triggers.get();
     _eventSystem = events.get();
     _watchers.push_back(triggers.get());
+    // Components that need nothing far from the view sleep beyond the main camera's far clip.
+    SetViewFinder([](float& z, float& reach) {
+        const Camera* camera = Camera::Main();
+        if (!camera) return false;
+        z = camera->GetTransform().Position().z;
+        reach = camera->FarClip();
+        return true;
+    });
     // Step 3, and step 4's UI pointer events (ahead of any other layer's hook in that phase).
     AddPhaseHook(FramePhase::TRIGGERS, [system = triggers.get()] { system->Detect(); });
     AddPhaseHook(FramePhase::UI_EVENTS, [system = events.get()] { system->Process(); });

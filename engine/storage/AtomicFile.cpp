@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Host.h"
+#include "engine/storage/BackgroundWriter.h"
 
 namespace engine {
 namespace {
@@ -148,6 +149,8 @@ bool AtomicFile::Write(Destination& destination, std::string_view bytes, std::st
 std::optional<std::string> AtomicFile::Read(const std::string& path, bool* missing, std::size_t maxBytes,
                                             std::string* error) {
     if (missing) *missing = false;
+    // A save still on its way would make this read stale: what was handed over lands first.
+    BackgroundWriter::FlushCurrent();
     auto fail = [error](std::string why) -> std::optional<std::string> {
         if (error) *error = std::move(why);
         return std::nullopt;

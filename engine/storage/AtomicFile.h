@@ -41,6 +41,7 @@ public:
                       Parent parent = Parent::MAY_BE_LINK);
     // The whole file, or nullopt when it cannot be read (missing: `missing` is set; otherwise
     // `error`, when given, says why: not a regular file, larger than `maxBytes`, a read error).
+    // The writes handed to the context's BackgroundWriter land first, so no read is stale.
     static std::optional<std::string> Read(const std::string& path, bool* missing = nullptr,
                                            std::size_t maxBytes = NO_LIMIT, std::string* error = nullptr);
     // Removes the temporary files of `path` that are older than `age`: what runs killed in the

@@ -55,6 +55,8 @@ void DataPersistenceManager::OnApplicationPause(bool paused) {
     if (!_isInitialized || !paused) return;
     engine::Log::Info(PAUSE_SAVE_LOG);
     SaveGameData();
+    // A phone may end an app in the background without another frame: the save lands now.
+    if (_gameDataHandler) _gameDataHandler->Flush();
 }
 
 }  // namespace jetline

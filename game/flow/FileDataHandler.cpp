@@ -14,7 +14,12 @@ FileDataHandler::FileDataHandler(std::string dirPath, std::string fileName)
     : _dirPath(std::move(dirPath)),
       _fileName(std::move(fileName)),
       _fullPath((std::filesystem::path(_dirPath) / _fileName).string()),
-      _destination(_fullPath) {
+      _writer(&engine::BackgroundWriter::Get()),
+      _file(&_writer->Open(_fullPath,
+                           [dirPath = _dirPath](engine::AtomicFile::Destination& destination, std::string_view text,
+                                                std::string& line) {
+                               return WriteFile(dirPath, destination, text, line);
+                           })) {
     _text.reserve(TEXT_ROOM);
 }
 
@@ -44,9 +49,23 @@ void FileDataHandler::ReportDamaged(const std::string& description) {
 }
 
 // Asked through the C library on the kept path, as every save asks it: nothing is allocated.
-bool FileDataHandler::DirectoryIsLink() const {
+bool FileDataHandler::IsLink(const std::string& dirPath) {
     struct stat info {};
-    return ::lstat(_dirPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return ::lstat(dirPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Made by the first save, in one step where its parent is there (the data directory); later
+// saves find it without building a path. Anything else, and every error message, is left to
+// the library.
+bool FileDataHandler::MakeDirectory(const std::string& dirPath, const std::string& fullPath, std::string& line) {
+    struct stat info {};
+    if (::stat(dirPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    if (::mkdir(dirPath.c_str(), 0777) == 0) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dirPath, ec);
+    if (!ec) return true;
+    line = fmt::format("{}{}\nIOException: cannot create the directory: {}", SAVE_ERROR, fullPath, ec.message());
+    return false;
 }
 
 void FileDataHandler::RemoveStaleTemporaries() const {
@@ -55,31 +74,37 @@ void FileDataHandler::RemoveStaleTemporaries() const {
 }
 
 void FileDataHandler::Write(const std::string& text) {
+    // What could not be read is moved aside first, so nothing the player had goes unseen; the
+    // writer then finds its place free. Should that fail, the save still goes ahead: the live
+    // progress matters more than the unreadable file. Only after a damaged load, never in play.
+    if (_damaged.IsMarked()) {
+        _writer->Flush();  // an earlier save of this file lands before the move, never over it
+        std::string line;
+        if (IsLink(_dirPath)) {
+            engine::Log::Error(fmt::format("{}{}\n{}", SAVE_ERROR, _fullPath, LINKED_DIRECTORY_ERROR));
+            return;
+        }
+        if (!MakeDirectory(_dirPath, _fullPath, line)) {
+            engine::Log::Error(line);
+            return;
+        }
+        std::string error;
+        if (!_damaged.SetAside(error)) engine::Log::Error(fmt::format(SET_ASIDE_ERROR, _fullPath, error));
+    }
+    _writer->Submit(*_file, text);
+}
+
+bool FileDataHandler::WriteFile(const std::string& dirPath, engine::AtomicFile::Destination& destination,
+                                std::string_view text, std::string& line) {
     // A planted link in place of the folder would carry the save, and every later one, elsewhere.
-    if (DirectoryIsLink()) {
-        engine::Log::Error(fmt::format("{}{}\n{}", SAVE_ERROR, _fullPath, LINKED_DIRECTORY_ERROR));
-        return;
+    if (IsLink(dirPath)) {
+        line = fmt::format("{}{}\n{}", SAVE_ERROR, destination.path, LINKED_DIRECTORY_ERROR);
+        return false;
     }
-    // Made by the first save, in one step where its parent is there (the data directory);
-    // later saves find it without building a path. Anything else, and every error message,
-    // is left to the library.
-    struct stat info {};
-    std::error_code ec;
-    const bool there = ::stat(_dirPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    if (!there && ::mkdir(_dirPath.c_str(), 0777) != 0) std::filesystem::create_directories(_dirPath, ec);
-    if (ec) {
-        engine::Log::Error(fmt::format("{}{}\nIOException: cannot create the directory: {}", SAVE_ERROR, _fullPath,
-                                       ec.message()));
-        return;
-    }
-    // What could not be read is moved aside, so nothing the player had goes unseen. Should that
-    // fail, the save still goes ahead: the live progress matters more than the unreadable file.
-    std::string error;
-    if (!_damaged.SetAside(error)) engine::Log::Error(fmt::format(SET_ASIDE_ERROR, _fullPath, error));
-    error.clear();
-    if (!engine::AtomicFile::Write(_destination, text, error, engine::AtomicFile::Parent::NOT_A_LINK)) {
-        engine::Log::Error(fmt::format("{}{}\nIOException: {}", SAVE_ERROR, _fullPath, error));
-    }
+    if (!MakeDirectory(dirPath, destination.path, line)) return false;
+    if (engine::AtomicFile::Write(destination, text, line, engine::AtomicFile::Parent::NOT_A_LINK)) return true;
+    line = fmt::format("{}{}\nIOException: {}", SAVE_ERROR, destination.path, line);
+    return false;
 }
 
 }  // namespace jetline

@@ -5,6 +5,8 @@
 // that could not be read as a record is moved aside ("<name>.damaged", then ".damaged.1", ...)
 // before a save replaces it. Only a regular file of at most MAX_BYTES is read, and nothing is
 // written through a directory that is a symbolic link.
+// The write itself happens on the context's BackgroundWriter, beside the frame; a handler
+// belongs to the engine context it was made in and must not outlive it.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/DamagedFile.h"
 #include "engine/storage/FlatJsonWriter.h"
 #include "engine/storage/JsonFieldReader.h"
@@ -74,6 +77,8 @@ public:
     }
 
     const std::string& FullPath() const { return _fullPath; }
+    // Returns once every save handed over is on disk (or reported as failed).
+    void Flush() { _writer->Flush(); }
 
     // Removes the temporary files that killed runs left beside the file (see STALE_TEMPORARY_AGE).
     void RemoveStaleTemporaries() const;
@@ -82,12 +87,18 @@ private:
     std::optional<nlohmann::ordered_json> ReadDocument();
     void ReportDamaged(const std::string& description);
     void Write(const std::string& text);
-    bool DirectoryIsLink() const;
+    bool DirectoryIsLink() const { return IsLink(_dirPath); }
+    // What the writer does with each save, beside the frame: false with the line to log.
+    static bool WriteFile(const std::string& dirPath, engine::AtomicFile::Destination& destination,
+                          std::string_view text, std::string& line);
+    static bool IsLink(const std::string& dirPath);
+    static bool MakeDirectory(const std::string& dirPath, const std::string& fullPath, std::string& line);
 
     std::string _dirPath;
     std::string _fileName;
     std::string _fullPath;
-    engine::AtomicFile::Destination _destination;
+    engine::BackgroundWriter* _writer;
+    engine::BackgroundWriter::File* _file;
     std::string _text;  // the record being saved, its room kept between saves
     engine::DamagedFile _damaged;
 };

@@ -23,6 +23,9 @@ public:
     // Fields: "_animator", "_model", "_hopHeight" (world units), "_beatsPerSecond".
     void VisitFields(engine::FieldVisitor& v) override;
 
+    // Far from the view its character neither dances nor changes state (its animator sleeps too).
+    bool SleepsOutOfView() const override { return true; }
+
 protected:
     void Start() override;
     void LateUpdate() override;

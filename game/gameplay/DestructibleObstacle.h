@@ -45,6 +45,9 @@ public:
 
     // Fields: "_hp", "_useColorList", "_colorSettings", "_hpText", "_renderer", "_collider", "_npc".
     void VisitFields(engine::FieldVisitor& v) override;
+    // Far from the view it waits: it catches fire as the runner comes within the fire offsets
+    // (tens of units, well in view), and only jets touching it, which reach no farther, wear it.
+    bool SleepsOutOfView() const override { return true; }
 
 protected:
     void Start() override;

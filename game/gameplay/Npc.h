@@ -26,6 +26,9 @@ public:
 
     // Fields: "_animator", "_hats", "_mustache".
     void VisitFields(engine::FieldVisitor& v) override;
+    // Far from the view it is far ahead of the runner, never left behind: it went already
+    // when it fell five units behind, well in view.
+    bool SleepsOutOfView() const override { return true; }
 
 protected:
     void Start() override;

@@ -13,13 +13,17 @@ void Spinner::VisitFields(engine::FieldVisitor& v) {
     v.Field("_degreesPerSecond", _degreesPerSecond);
 }
 
+void Spinner::Start() {
+    // Its first turn, this frame, is one frame's worth.
+    _turnedAt = engine::Time::GameTime() - engine::Time::DeltaTime();
+}
+
 void Spinner::Update() {
     engine::Transform& transform = GetTransform();
-    // A coin nobody can see keeps its clock and turns by all of it once back in range.
-    _unseenSeconds += engine::Time::DeltaTime();
     if (engine::Camera::IsBeyondFar(transform.Position())) return;
-    const float angle = glm::radians(_degreesPerSecond * _unseenSeconds);
-    _unseenSeconds = 0.0f;
+    const double now = engine::Time::GameTime();
+    const float angle = glm::radians(_degreesPerSecond * static_cast<float>(now - _turnedAt));
+    _turnedAt = now;
     // Renormalised each step, so hours of small turns never skew the coin.
     transform.SetLocalRotation(glm::normalize(transform.LocalRotation() * glm::angleAxis(angle, glm::vec3(0, 1, 0))));
 }

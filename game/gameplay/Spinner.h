@@ -10,13 +10,18 @@ class Spinner final : public engine::Component {
 public:
     // Fields: "_degreesPerSecond".
     void VisitFields(engine::FieldVisitor& v) override;
+    // Nobody sees it turn far away; it turns by its clock once back in view.
+    bool SleepsOutOfView() const override { return true; }
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
     float _degreesPerSecond = 90.0f;
-    float _unseenSeconds = 0.0f;
+    // Game time of its last turn: a coin nobody saw (asleep or beyond the far clip) turns by
+    // everything since at once.
+    double _turnedAt = 0.0;
 };
 
 }  // namespace jetline

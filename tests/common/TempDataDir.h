@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Runtime.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/JsonLinesFile.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -28,6 +29,7 @@ public:
         engine::PersistentData::SetPath(path.string());
     }
     ~TempDataDir() {
+        engine::BackgroundWriter::FlushCurrent();  // no save may still be landing in the folder
         _activation.reset();
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

@@ -70,16 +70,22 @@ struct FogCase {
     const char* name;
     float distance;
     float fog;  // expected share of fog colour
+    float fogEnd = 20.0f;
+    float fieldOfView = 60.0f;  // narrow, a far box still covers the middle pixel
 };
 
 class RendererFog : public testing_support::RenderFixture, public ::testing::WithParamInterface<FogCase> {};
 
-// Linear fog from 10 to 20 units: untouched before, half at 15, only fog past the end.
+// Linear fog from 10 units: untouched before, half halfway, only fog past the end. A box the
+// fog cannot tell from end to end (a unit box in fog 1000 units deep) is fogged face by face,
+// and must read the same as one fogged pixel by pixel.
 TEST_P(RendererFog, BlendsByDistanceFromTheCamera) {
     const FogCase& c = GetParam();
     const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
     engine::Camera* camera = MakeCamera(glm::vec3(0.0f), {0, 0, 1});
-    camera->SetFog(fogColor, 10.0f, 20.0f);
+    camera->SetFog(fogColor, 10.0f, c.fogEnd);
+    camera->SetFieldOfView(c.fieldOfView);
+    camera->SetClipPlanes(0.3f, 2000.0f);
     MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
     // Its front face's centre is exactly `distance` away, under the middle pixel.
     MakeShape(PrimitiveType::BOX, {0, 0, c.distance + 0.5f}, ALBEDO);
@@ -91,7 +97,8 @@ TEST_P(RendererFog, BlendsByDistanceFromTheCamera) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, RendererFog,
                          ::testing::Values(FogCase{"BeforeStart", 6.0f, 0.0f}, FogCase{"Halfway", 15.0f, 0.5f},
-                                           FogCase{"PastEnd", 30.0f, 1.0f}),
+                                           FogCase{"PastEnd", 30.0f, 1.0f},
+                                           FogCase{"SmallInDeepFogHalfway", 510.0f, 0.5f, 1010.0f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct VisibilityCase {

@@ -7,6 +7,7 @@
 #include "common/SceneFixture.h"
 #include "engine/scene/FileSceneSource.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "engine/storage/PersistentData.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -33,6 +34,7 @@ protected:
         jetline::SceneUtils::ResetCount();
     }
     ~GameSceneFixture() override {
+        engine::BackgroundWriter::FlushCurrent();  // no save may still be landing in the folder
         std::filesystem::remove_all(dataDir);
     }
 
@@ -43,6 +45,7 @@ protected:
     }
     std::string SaveFile() const { return (dataDir / "Game" / "game.json").string(); }
     void WriteSave(const std::string& text) {
+        engine::BackgroundWriter::FlushCurrent();  // a save still landing would overwrite this one
         std::filesystem::create_directories(dataDir / "Game");
         std::string error;
         ASSERT_TRUE(engine::AtomicFile::Write(SaveFile(), text, error)) << error;

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/FileSizeLimit.h"
 #include "common/SceneFixture.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BackgroundWriter.h"
 #include "game/flow/FileDataHandler.h"
 #include "game/flow/GameData.h"
 #include "game/flow/SerializableDictionary.h"
@@ -292,6 +295,65 @@ TEST_F(FileDataHandlerTest, SurvivesAProcessKilledAtRandomMomentsWhileSaving) {
     EXPECT_EQ(torn, 0) << "a kill left a file that does not load";
     EXPECT_GT(lastLevel, 0) << "the children did save";
     std::printf("[ crash test ] %d kills, last record level %d\n", KILLS, lastLevel);
+}
+
+// Saves as the running game makes them: in a context of its own, so written beside the frame.
+class FileDataHandlerBesideTheFrameTest : public FileDataHandlerTest {
+protected:
+    engine::EngineContext context;
+    engine::EngineContext::Activation active{context};
+};
+
+TEST_F(FileDataHandlerBesideTheFrameTest, ALoadAfterSavesReadsTheLastOneAndTheNextHandlerToo) {
+    ASSERT_EQ(engine::BackgroundWriter::Get().GetMode(), engine::BackgroundWriter::Mode::WORKER);
+    {
+        FileDataHandler handler(dir.string(), "game.json");
+        for (int coins = 1; coins <= 50; ++coins) handler.Save(GameData(2, coins));
+        auto loaded = handler.Load<GameData>();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Coins, 50);
+        handler.Save(GameData(3, 60));
+    }
+    // The next scene's handler, as a reload makes it, while the last save may still be on its way.
+    auto loaded = FileDataHandler(dir.string(), "game.json").Load<GameData>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Level, 3);
+    EXPECT_EQ(loaded->Coins, 60);
+    EXPECT_EQ(Read(Path()), R"({"Level":3,"Coins":60})");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FileDataHandlerBesideTheFrameTest, AFolderThatCannotTakeTheSaveGivesOneLinePerSave) {
+    using Plant = void (*)(const std::filesystem::path& dir);
+    const std::tuple<const char*, Plant, const char*> cases[] = {
+        {"a file where the folder goes",
+         [](const std::filesystem::path& at) { std::ofstream(at) << "not a folder"; }, "cannot create the directory"},
+        {"a link where the folder goes",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directories(at.parent_path() / "elsewhere");
+             std::filesystem::create_symlink(at.parent_path() / "elsewhere", at);
+         },
+         "symbolic link"},
+        {"a folder where the save goes",
+         [](const std::filesystem::path& at) { std::filesystem::create_directories(at / "game.json"); },
+         "cannot replace"},
+    };
+    for (const auto& [what, plant, why] : cases) {
+        log.Clear();
+        std::filesystem::remove_all(dir.parent_path());
+        std::filesystem::create_directories(dir.parent_path());
+        plant(dir);
+        FileDataHandler handler(dir.string(), "game.json");
+        handler.Save(GameData(1, 10));
+        handler.Flush();
+        ASSERT_EQ(log.Errors().size(), 1u) << what;
+        EXPECT_EQ(log.Errors()[0].rfind("[error] " + std::string(FileDataHandler::SAVE_ERROR) + Path() + "\n", 0), 0u)
+            << what << ": " << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(why), std::string::npos) << what << ": " << log.Errors()[0];
+        handler.Save(GameData(1, 11));
+        handler.Flush();
+        EXPECT_EQ(log.Errors().size(), 2u) << what << ": one line for each save";
+    }
 }
 
 TEST(SerializableDictionary, StoresKeysAndValuesInTheOrderTheyWereAddedAndRebuildsThem) {
