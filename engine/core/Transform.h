@@ -90,6 +90,7 @@ public:
 private:
     friend class GameObject;
     friend class SleepQueue;
+    friend class ComponentLifecycle;
 
     // Drops every link without touching world values: the object's teardown alone calls it.
     void DetachAll();
@@ -114,12 +115,12 @@ private:
         _hasChanged = true;
         _stale |= own;
         ++_worldVersion;
-        if (_queuedComponents) TellQueues();
+        if (_moveListeners) TellListeners();
         if (!_children.empty()) MarkChildrenChanged(below);
     }
     void MarkChildrenChanged(std::uint8_t below);
-    // Its object's components in a sleep queue are kept by where it stands.
-    void TellQueues();
+    // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
+    void TellListeners();
     void RecomputePosition() const;
     void RecomputeRotation() const;
     void RecomputeScale() const;
@@ -134,8 +135,8 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
-    // Components of this object in a sleep queue, which keeps them by where the object stands.
-    std::uint16_t _queuedComponents = 0;
+    // Components of this object kept by where it stands: in a sleep queue, or watched.
+    std::uint16_t _moveListeners = 0;
     std::uint32_t _worldVersion = 0;
     // The world cache; each part stale from the changes it depends on (of this transform or an
     // ancestor) until it is read.
