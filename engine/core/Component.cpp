@@ -19,7 +19,12 @@ void Component::OnAnimatorMove() { _animatorMoveLeftToBase = true; }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
-void Component::RefreshActiveAndEnabled() { _activeAndEnabled = _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+void Component::RefreshActiveAndEnabled() {
+    const bool now = _enabled && _gameObject && _gameObject->ActiveInHierarchy();
+    if (now == _activeAndEnabled) return;
+    _activeAndEnabled = now;
+    if (_watched) ComponentLifecycle::NoteChanged(*this);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

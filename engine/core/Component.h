@@ -142,6 +142,7 @@ private:
     bool _inStartQueue = false;
     bool _animatorMoveLeftToBase = false;  // set by the base OnAnimatorMove: the call was not handled
     bool _sleepsOutOfView = false;
+    bool _watched = false;  // a ComponentWatcher hears its changes
     // Kept by the sleep queue the component is in (SleepQueue): its place and its state.
     bool _asleep = false;
     bool _sleepListed = false;   // in the queue's z-ordered list, at _sleepZ

@@ -23,9 +23,32 @@ void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t o
     c.RefreshActiveAndEnabled();
 }
 
+void ComponentLifecycle::Watch(Component& c) {
+    if (c._watched) return;
+    c._watched = true;
+    ++c.GetTransform()._moveListeners;
+}
+
+void ComponentLifecycle::Unwatch(Component& c) {
+    if (!c._watched) return;
+    c._watched = false;
+    if (c._gameObject) --c.GetTransform()._moveListeners;
+}
+
+void ComponentLifecycle::NoteChanged(Component& c) {
+    if (auto* runtime = Runtime::Current()) runtime->NoteWatchedChange(c);
+}
+
+void ComponentLifecycle::MarkDestroyRequested(Component& c) {
+    if (c.IsDestroyRequested()) return;
+    ObjectLifetime::MarkDestroyRequested(c);
+    if (c._watched) NoteChanged(c);
+}
+
 void ComponentLifecycle::Awake(Component& c) {
     if (c._awoken || c.IsDestroyRequested()) return;
     c._awoken = true;
+    if (c._watched) NoteChanged(c);
     Call(c, "Awake", [&] { c.Awake(); });
     Enable(c);
 }

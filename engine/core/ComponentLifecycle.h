@@ -33,6 +33,13 @@ public:
         c._sleepsOutOfView = c.SleepsOutOfView();
     }
     static bool SleepsOutOfView(const Component& c) { return c._sleepsOutOfView; }
+    // Watching (ComponentWatcher): the watchers hear this component's changes from now on.
+    static void Watch(Component& c);
+    static void Unwatch(Component& c);
+    static bool IsWatched(const Component& c) { return c._watched; }
+    static void NoteChanged(Component& c);
+    // From the request on it never starts or updates again; its watchers hear of it.
+    static void MarkDestroyRequested(Component& c);
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
 };
 

@@ -208,6 +208,16 @@ void Runtime::OnComponentCreated(Component& component) {
     }
 }
 
+void Runtime::NoteWatchedChange(Component& component) {
+    for (ComponentWatcher* watcher : _watchers) watcher->OnComponentChanged(component);
+}
+
+void Runtime::ObjectMoved(GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (ComponentLifecycle::IsWatched(*c)) NoteWatchedChange(*c);
+    }
+}
+
 void Runtime::OnComponentEnabled(Component& component) {
     if (ComponentLifecycle::IsStarted(component) || ComponentLifecycle::InStartQueue(component)) return;
     ComponentLifecycle::SetInStartQueue(component, true);
@@ -335,7 +345,7 @@ void Runtime::RequestDestroy(GameObject& object) {
     struct Mark {
         static void Tree(GameObject& o) {
             ObjectLifetime::MarkDestroyRequested(o);
-            for (auto& c : o.Components()) ObjectLifetime::MarkDestroyRequested(*c);
+            for (auto& c : o.Components()) ComponentLifecycle::MarkDestroyRequested(*c);
             for (Transform* child : o.GetTransform().Children()) Tree(child->GetGameObject());
         }
     };
@@ -345,7 +355,7 @@ void Runtime::RequestDestroy(GameObject& object) {
 
 void Runtime::RequestDestroy(Component& component) {
     if (component.IsDestroyRequested()) return;
-    ObjectLifetime::MarkDestroyRequested(component);
+    ComponentLifecycle::MarkDestroyRequested(component);
     _destroyQueue.push_back(component.shared_from_this());
 }
 
@@ -353,7 +363,7 @@ void Runtime::DestroyPhaseOne(GameObject& object) {
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        ObjectLifetime::MarkDestroyRequested(c);  // added by a callback meanwhile
+        ComponentLifecycle::MarkDestroyRequested(c);  // added by a callback meanwhile
         if (!c.IsDestroyed()) ComponentLifecycle::Destroy(c);
     }
     for (std::size_t i = 0; i < object.GetTransform().ChildCount(); ++i) {

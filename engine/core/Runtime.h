@@ -108,6 +108,9 @@ public:
     // Engine use: component bookkeeping.
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
+    // A watched component may have changed for its watchers; its object moved.
+    void NoteWatchedChange(Component& component);
+    void ObjectMoved(GameObject& object);
     std::size_t UpdateListSize() const { return _updateList.size(); }
     std::size_t SleepingCount() const { return _sleeping; }
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SleepQueue.h"
 
 namespace engine {
@@ -141,7 +142,10 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::TellQueues() { SleepQueue::ObjectMoved(_gameObject); }
+void Transform::TellListeners() {
+    SleepQueue::ObjectMoved(_gameObject);
+    if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
+}
 
 void Transform::MarkChildrenChanged() {
     for (Transform* child : _children) child->MarkChanged();

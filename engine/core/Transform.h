@@ -88,6 +88,7 @@ public:
 private:
     friend class GameObject;
     friend class SleepQueue;
+    friend class ComponentLifecycle;
 
     // Drops every link without touching world values: the object's teardown alone calls it.
     void DetachAll();
@@ -97,12 +98,12 @@ private:
         _worldStale = true;
         _matrixStale = true;
         ++_worldVersion;
-        if (_queuedComponents) TellQueues();
+        if (_moveListeners) TellListeners();
         if (!_children.empty()) MarkChildrenChanged();
     }
     void MarkChildrenChanged();
-    // Its object's components in a sleep queue are kept by where it stands.
-    void TellQueues();
+    // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
+    void TellListeners();
     void RefreshPose() const {
         if (_worldStale) RecomputePose();
     }
@@ -118,8 +119,8 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
-    // Components of this object in a sleep queue, which keeps them by where the object stands.
-    std::uint16_t _queuedComponents = 0;
+    // Components of this object kept by where it stands: in a sleep queue, or watched.
+    std::uint16_t _moveListeners = 0;
     std::uint32_t _worldVersion = 0;
     // The world cache; stale from any change of this transform or an ancestor until read. The
     // pose (position, rotation, lossy scale) and the matrix are refreshed each on its own read.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentLifecycle.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/TriggerSystem.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,6 +19,12 @@ bool Collider::Overlaps(const Collider& other) const {
 void Collider::VisitFields(FieldVisitor& v) {
     v.Field("center", _center);
     MarkShapeChanged();
+}
+
+void Collider::MarkShapeChanged() {
+    _shapeChanged = true;
+    if (!ComponentLifecycle::IsWatched(*this)) return;
+    if (auto* runtime = Runtime::Current()) runtime->Triggers().MarkDirty(*this);
 }
 
 bool Collider::RefreshWorldShape() {

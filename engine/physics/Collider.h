@@ -29,7 +29,7 @@ public:
     const glm::vec3& Center() const { return _center; }
     void SetCenter(const glm::vec3& center) {
         _center = center;
-        _shapeChanged = true;
+        MarkShapeChanged();
     }
     // World-space bounds of the volume, computed now.
     virtual Bounds WorldBounds() const = 0;
@@ -47,8 +47,9 @@ public:
 protected:
     virtual void ComputeWorldShape() { _bounds = WorldBounds(); }
     virtual const SphereCollider* AsSphere() const { return nullptr; }
-    // A field visitor may write the shape (loading, the developer panel).
-    void MarkShapeChanged() { _shapeChanged = true; }
+    // A setter or a field visitor (loading, the developer panel) may change the shape: the
+    // trigger system looks at the volume again in its next pass.
+    void MarkShapeChanged();
 
     glm::vec3 _center{0.0f};
     Bounds _bounds;
@@ -60,6 +61,8 @@ private:
     // Kept by the trigger system: in its axis list, and re-bounded in this frame's sweep.
     bool _inSweep = false;
     bool _movedThisSweep = false;
+    bool _dirty = false;  // waiting for the next pass
+    std::size_t _sweepIndex = 0;
 };
 
 class BoxCollider final : public Collider {

@@ -1,34 +1,59 @@
 #include "engine/physics/TriggerSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+// A scene's worth of volumes joining at once is sorted in; a few find their places one by one.
+constexpr std::size_t PLACE_ONE_BY_ONE = 64;
+constexpr float INFINITY_Z = std::numeric_limits<float>::infinity();
+}  // namespace
 
 TriggerSystem::TriggerSystem() {
-    _colliders.reserve(256);
-    _entries.reserve(256);
+    _entries.reserve(1024);
+    _dirty.reserve(1024);
+    _moved.reserve(1024);
     _current.reserve(256);
     _previous.reserve(256);
     _changed.reserve(64);
 }
 
 void TriggerSystem::OnComponentCreated(Component& component) {
-    if (auto* collider = dynamic_cast<Collider*>(&component)) _colliders.push_back(collider);
+    auto* collider = dynamic_cast<Collider*>(&component);
+    if (!collider) return;
+    ComponentLifecycle::Watch(*collider);
+    MarkDirty(*collider);
+}
+
+void TriggerSystem::OnComponentChanged(Component& component) {
+    // Only volumes are watched.
+    MarkDirty(static_cast<Collider&>(component));
+}
+
+void TriggerSystem::MarkDirty(Collider& collider) {
+    if (collider._dirty || !ComponentLifecycle::IsWatched(collider)) return;
+    collider._dirty = true;
+    _dirty.push_back(&collider);
 }
 
 void TriggerSystem::OnComponentFreed(Component& component) {
-    if (auto* collider = dynamic_cast<Collider*>(&component)) {
-        _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), collider), _colliders.end());
-        if (collider->_inSweep) {
-            _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                          [&](const Entry& e) { return e.collider == collider; }),
-                           _entries.end());
-            collider->_inSweep = false;
-        }
+    auto* collider = dynamic_cast<Collider*>(&component);
+    if (!collider) return;
+    if (collider->_dirty) {
+        _dirty.erase(std::find(_dirty.begin(), _dirty.end(), collider));
+        collider->_dirty = false;
     }
+    if (collider->_inSweep) {
+        const std::size_t index = collider->_sweepIndex;
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
+        Reindex(index);
+        collider->_inSweep = false;
+    }
+    ComponentLifecycle::Unwatch(*collider);
 }
 
 bool TriggerSystem::Live(const Collider* c) {
@@ -50,42 +75,88 @@ void TriggerSystem::Notify(Collider& self, Collider& other, bool enter) {
     }
 }
 
+void TriggerSystem::Reindex(std::size_t from) {
+    for (std::size_t i = from; i < _entries.size(); ++i) _entries[i].collider->_sweepIndex = i;
+}
+
+// A moved entry walks to the place of its new bounds. The entries it passes hold the bounds
+// the list was ordered by (those of moved ones not placed yet too), so the list stays in order.
+void TriggerSystem::Place(std::size_t index) {
+    Collider* c = _entries[index].collider;
+    const Entry e{c, c->CachedBounds().min.z, c->CachedBounds().max.z};
+    std::size_t i = index;
+    while (i > 0 && _entries[i - 1].minZ > e.minZ) {
+        _entries[i] = _entries[i - 1];
+        _entries[i].collider->_sweepIndex = i;
+        --i;
+    }
+    while (i + 1 < _entries.size() && _entries[i + 1].minZ < e.minZ) {
+        _entries[i] = _entries[i + 1];
+        _entries[i].collider->_sweepIndex = i;
+        ++i;
+    }
+    _entries[i] = e;
+    c->_sweepIndex = i;
+}
+
 void TriggerSystem::RefreshEntries() {
-    // Volumes that start taking part join the list as moved ones, since they have no pairs yet;
-    // those that stop leave it, and their pairs go with them.
-    for (Collider* c : _colliders) {
+    // Only what changed since the last pass: volumes that start taking part join as moved ones,
+    // since they have no pairs yet; those that stop leave, and their pairs go with them.
+    _moved.clear();
+    std::size_t left = 0;
+    std::size_t joined = 0;
+    for (Collider* c : _dirty) {
+        c->_dirty = false;
         const bool live = Live(c);
-        if (live == c->_inSweep) continue;
-        c->_inSweep = live;
-        if (live) {
+        if (live != c->_inSweep) {
+            c->_inSweep = live;
+            if (!live) {
+                _entries[c->_sweepIndex].collider = nullptr;
+                ++left;
+                continue;
+            }
             c->RefreshWorldShape();
-            _entries.push_back({c, c->CachedBounds().min.z, c->CachedBounds().max.z});
-            c->_movedThisSweep = true;
+            // At the end, after everything: in order until it is placed.
+            c->_sweepIndex = _entries.size();
+            _entries.push_back({c, INFINITY_Z, INFINITY_Z});
+            ++joined;
+        } else if (!live || !c->RefreshWorldShape()) {
+            continue;
         }
+        _widest = std::max(_widest, c->CachedBounds().max.z - c->CachedBounds().min.z);
+        c->_movedThisSweep = true;
+        _moved.push_back(c);
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        Entry e = _entries[i];
-        Collider* c = e.collider;
-        if (!c->_inSweep) continue;
-        if (c->RefreshWorldShape()) {
-            c->_movedThisSweep = true;
-            e.minZ = c->CachedBounds().min.z;
-            e.maxZ = c->CachedBounds().max.z;
-        }
-        _entries[kept++] = e;
+    _dirty.clear();
+    if (left > 0) {
+        _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.collider; }),
+                       _entries.end());
+        Reindex(0);
     }
-    _entries.resize(kept);
-    // Nearly sorted from the last frame: an insertion sort moves only what moved.
-    for (std::size_t i = 1; i < _entries.size(); ++i) {
-        const Entry e = _entries[i];
-        std::size_t j = i;
-        while (j > 0 && _entries[j - 1].minZ > e.minZ) {
-            _entries[j] = _entries[j - 1];
-            --j;
-        }
-        _entries[j] = e;
+    if (joined <= PLACE_ONE_BY_ONE) {
+        for (Collider* c : _moved) Place(c->_sweepIndex);
+        return;
     }
+    for (Collider* c : _moved) {
+        Entry& e = _entries[c->_sweepIndex];
+        e.minZ = c->CachedBounds().min.z;
+        e.maxZ = c->CachedBounds().max.z;
+    }
+    std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
+    _widest = 0.0f;
+    for (const Entry& e : _entries) _widest = std::max(_widest, e.maxZ - e.minZ);
+    Reindex(0);
+}
+
+void TriggerSystem::Test(const Entry& a, const Entry& b) {
+    if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) return;
+    if (!a.collider->CachedBounds().Intersects(b.collider->CachedBounds()) || !a.collider->CachedOverlaps(*b.collider)) {
+        return;
+    }
+    Collider* first = a.collider;
+    Collider* second = b.collider;
+    if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
+    _current.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
 }
 
 void TriggerSystem::Sweep() {
@@ -96,25 +167,20 @@ void TriggerSystem::Sweep() {
         const Collider* b = p.b.Get();
         if (a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep) _current.push_back(p);
     }
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
+    // Each moved volume against its neighbours along z: those starting within its reach after
+    // it, and those before it that reach into it (no entry is longer than the widest). Two moved
+    // ones meet once, from the one earlier in the list.
+    for (Collider* moved : _moved) {
+        const std::size_t i = moved->_sweepIndex;
         const Entry& a = _entries[i];
-        const bool aMoved = a.collider->_movedThisSweep;
-        for (std::size_t j = i + 1; j < _entries.size() && _entries[j].minZ <= a.maxZ; ++j) {
+        for (std::size_t j = i + 1; j < _entries.size() && _entries[j].minZ <= a.maxZ; ++j) Test(a, _entries[j]);
+        for (std::size_t j = i; j-- > 0 && _entries[j].minZ >= a.minZ - _widest;) {
             const Entry& b = _entries[j];
-            if (!aMoved && !b.collider->_movedThisSweep) continue;
-            if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
-            if (!a.collider->CachedBounds().Intersects(b.collider->CachedBounds()) ||
-                !a.collider->CachedOverlaps(*b.collider)) {
-                continue;
-            }
-            Collider* first = a.collider;
-            Collider* second = b.collider;
-            if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
-            _current.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
+            if (!b.collider->_movedThisSweep && b.maxZ >= a.minZ) Test(b, a);
         }
     }
     std::sort(_current.begin(), _current.end());
-    for (const Entry& e : _entries) e.collider->_movedThisSweep = false;
+    for (Collider* c : _moved) c->_movedThisSweep = false;
 }
 
 void TriggerSystem::Detect() {

@@ -1,9 +1,12 @@
 #pragma once
 // Finds which trigger volumes overlap, once per frame (step 3), and reports the pairs that
-// changed: first every exit, then every entry. Sort-and-sweep along z, the track's axis,
-// keeps long levels cheap: volumes that did not move keep their bounds and their place on the
-// axis list, only pairs with a moved volume are tested again, and a pair of two unmoved
-// volumes keeps the overlap it had. Buffers are reused, so a steady frame allocates nothing.
+// changed: first every exit, then every entry. Sort-and-sweep along z, the track's axis, kept
+// up by events, so a frame pays only for what changed: a volume is looked at again only when
+// its transform (or an ancestor's), its centre, size, radius, or whether it takes part
+// changed since the last pass; one that moved is re-bounded, moved to its new place in the
+// axis list and tested against its neighbours there; a pair of two unmoved volumes keeps the
+// overlap it had, and volumes that never change cost nothing. Buffers are reused, so a
+// steady frame allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +23,15 @@ public:
     TriggerSystem();
     void Detect();
     std::size_t ContactCount() const { return _previous.size(); }
+    // Volumes in the axis list: awake, active and enabled, not on their way out.
+    std::size_t SweptCount() const { return _entries.size(); }
 
     // Engine use.
     void OnComponentCreated(Component& component) override;
+    void OnComponentChanged(Component& component) override;
     void OnComponentFreed(Component& component) override;
+    // A volume's shape changed (a setter, a field write): looked at in the next pass.
+    void MarkDirty(Collider& collider);
 
 private:
     struct Entry {
@@ -39,10 +47,15 @@ private:
     static bool Live(const Collider* c);
     void Notify(Collider& self, Collider& other, bool enter);
     void RefreshEntries();
+    void Place(std::size_t index);
+    void Reindex(std::size_t from);
     void Sweep();
+    void Test(const Entry& a, const Entry& b);
 
-    std::vector<Collider*> _colliders;
-    std::vector<Entry> _entries;
+    std::vector<Entry> _entries;  // by minZ; each volume knows its index
+    std::vector<Collider*> _dirty;
+    std::vector<Collider*> _moved;  // re-bounded or joined in this pass
+    float _widest = 0.0f;           // no entry is longer along z (it only grows between rebuilds)
     std::vector<Pair> _current;
     std::vector<Pair> _previous;
     std::vector<Pair> _changed;

@@ -8,6 +8,9 @@
 #include "engine/storage/JsonFieldReader.h"
 
 #include <functional>
+#include <random>
+#include <set>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 using testing::ElementsAre;
@@ -169,6 +172,70 @@ TEST_F(TriggerSystemTest, StillPairsKeepTheirContactWhileAMoverPassesThem) {
                                         "runner:Enter(right)", "left:Exit(runner)", "runner:Exit(left)",
                                         "right:Exit(runner)", "runner:Exit(right)"));
     EXPECT_EQ(runtime.Triggers().ContactCount(), 1u);
+}
+
+// A volume is looked at again only when something tells: a move of an ancestor must reach it.
+TEST_F(TriggerSystemTest, AVolumeCarriedByItsParentEntersAndExits) {
+    auto* carrier = Make("carrier");
+    auto* rider = Volume("rider", {0, 0, 0});
+    rider->GetTransform().SetParent(&carrier->GetTransform());
+    Volume("post", {0, 0, 5});
+    Frames(1);
+    for (float z : {5.0f, 5.2f, 12.0f}) {
+        carrier->GetTransform().SetPosition({0, 0, z});
+        Frames(1);
+    }
+    EXPECT_THAT(Contacts(), ElementsAre("rider:Enter(post)", "post:Enter(rider)", "rider:Exit(post)",
+                                        "post:Exit(rider)"));
+}
+
+// Many volumes wandering along the track past each other and past still ones, several
+// swapping places in one frame, some switched off and on: every frame the contacts are
+// exactly the pairs whose boxes overlap, checked pair by pair.
+TEST_F(TriggerSystemTest, WanderingVolumesTouchExactlyThePairsThatOverlap) {
+    constexpr int VOLUMES = 24;
+    std::vector<engine::GameObject*> volumes;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> along(0.0f, 12.0f), step(-1.5f, 1.5f), side(-0.6f, 0.6f);
+    for (int i = 0; i < VOLUMES; ++i) volumes.push_back(Volume("v" + std::to_string(i), {side(random), 0, along(random)}));
+    std::set<std::pair<std::string, std::string>> touching;  // from the callbacks
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < VOLUMES; ++i) {
+            auto& t = volumes[static_cast<std::size_t>(i)]->GetTransform();
+            if (i % 3 == 0) continue;  // every third stands still
+            if (i % 5 == 1 && frame % 7 == 0) {
+                volumes[static_cast<std::size_t>(i)]->SetActive(frame % 14 != 0);
+                continue;
+            }
+            t.SetPosition({side(random), 0, t.Position().z + step(random)});
+        }
+        events.clear();
+        Frames(1);
+        for (const auto& e : Contacts()) {
+            const auto colon = e.find(':'), open = e.find('('), close = e.find(')');
+            const std::string self = e.substr(0, colon), other = e.substr(open + 1, close - open - 1);
+            if (e.find("Enter(") != std::string::npos) touching.insert({self, other});
+            if (e.find("Exit(") != std::string::npos) touching.erase({self, other});
+        }
+        // A volume switched off drops its contacts without a word.
+        for (auto it = touching.begin(); it != touching.end();) {
+            const bool gone = !engine::GameObject::Find(it->first) || !engine::GameObject::Find(it->second);
+            it = gone ? touching.erase(it) : std::next(it);
+        }
+        std::set<std::pair<std::string, std::string>> expected;
+        for (auto* a : volumes) {
+            for (auto* b : volumes) {
+                if (a == b || !a->ActiveInHierarchy() || !b->ActiveInHierarchy()) continue;
+                // Unit boxes: the same bounds the volumes have, edges touching count.
+                const glm::vec3 p = a->GetTransform().Position(), q = b->GetTransform().Position();
+                const glm::vec3 pMin = p - 0.5f, pMax = p + 0.5f, qMin = q - 0.5f, qMax = q + 0.5f;
+                if (glm::all(glm::lessThanEqual(pMin, qMax)) && glm::all(glm::greaterThanEqual(pMax, qMin))) {
+                    expected.insert({a->Name(), b->Name()});
+                }
+            }
+        }
+        ASSERT_EQ(touching, expected) << "frame " << frame;
+    }
 }
 
 }  // namespace
