@@ -1,5 +1,6 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -116,11 +117,15 @@ constexpr bool EveryLevelIsWellFormed() {
 }
 static_assert(EveryLevelIsWellFormed());
 
-int PrimitiveMesh::DetailFor(float radiusPixels) {
+int PrimitiveMesh::DetailFor(float radiusPixels, float reachPixels) {
     // A regular n-gon's edge midpoints sit r (1 - cos(pi / n)) inside its circle.
-    for (int detail = DETAIL_LEVELS - 1; detail > 0; --detail) {
+    auto within = [](float pixels, int detail) {
         const float sag = 1.0f - std::cos(glm::pi<float>() / static_cast<float>(ROUND_SEGMENTS[detail]));
-        if (radiusPixels * sag <= OUTLINE_TOLERANCE_PIXELS) return detail;
+        return pixels * sag <= OUTLINE_TOLERANCE_PIXELS;
+    };
+    for (int detail = DETAIL_LEVELS - 1; detail > 0; --detail) {
+        if (detail == DETAIL_LEVELS - 1 && !within(std::max(radiusPixels, reachPixels), detail)) continue;
+        if (within(radiusPixels, detail)) return detail;
     }
     return 0;
 }

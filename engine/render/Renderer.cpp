@@ -215,7 +215,12 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
         // The round outline is the one around y; a sphere's is the same every way.
         float radius = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
         if (type == PrimitiveType::SPHERE) radius = std::max(radius, 0.5f * glm::length(glm::vec3(model[1])));
-        if (distance > radius) detail = PrimitiveMesh::DetailFor(radius * _pixelsPerUnit / distance);
+        // Capsules and cylinders are two units long.
+        const float halfLength = std::max(radius, glm::length(glm::vec3(model[1])));
+        if (distance > radius) {
+            const float scale = _pixelsPerUnit / distance;
+            detail = PrimitiveMesh::DetailFor(radius * scale, halfLength * scale);
+        }
     }
     // Wholly nearer than the fog's start, the fog is nothing on every pixel; small, it is the
     // same on every pixel of a face. Otherwise each pixel works out its own.

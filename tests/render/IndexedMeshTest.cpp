@@ -98,9 +98,9 @@ TEST(IndexedMesh, NeedsNoMoreVerticesThanCornersOrFaces) {
         {"a box: six faces, eight corners", PrimitiveMesh::Build(PrimitiveType::BOX), 8},
         {"an octahedron: eight faces, six corners", Octahedron(), 8},
         // 8 x 4: 8 quads in each of two bands, 8 pole triangles at each end, 26 corners.
-        {"the coarsest sphere", PrimitiveMesh::Build(PrimitiveType::SPHERE, PrimitiveMesh::DETAIL_LEVELS - 1), 32},
+        {"the 8-segment sphere", PrimitiveMesh::Build(PrimitiveType::SPHERE, 2), 32},
         // Eight sides and two caps on 18 corners.
-        {"the coarsest cylinder", PrimitiveMesh::Build(PrimitiveType::CYLINDER, PrimitiveMesh::DETAIL_LEVELS - 1), 18},
+        {"the 8-segment cylinder", PrimitiveMesh::Build(PrimitiveType::CYLINDER, 2), 18},
         // Two triangles in one plane with no corner in common cannot share a face's corner.
         {"apart in one plane", Join({Triangle(a, b, d), Triangle({3, 0, 0}, {4, 0, 0}, {4, 1, 0})}), 6},
     };

@@ -124,3 +124,18 @@ TEST(PrimitiveMesh, PicksTheCoarsestLevelWhoseOutlineStillReadsRound) {
         }
     }
 }
+
+// Four faces around light as two bands: a long thin shape a pixel wide (a far gate post) would
+// show them as a stripe along its length, so the coarsest level is for shapes small every way.
+TEST(PrimitiveMesh, KeepsTheFourFacedLevelForShapesSmallEveryWay) {
+    const int coarsest = PrimitiveMesh::DETAIL_LEVELS - 1;
+    struct Case {
+        float radius, reach;
+        int detail;
+    };
+    const Case cases[] = {{1.0f, 1.0f, coarsest}, {1.0f, 1.5f, coarsest}, {1.0f, 10.0f, coarsest - 1},
+                          {1.0f, 400.0f, coarsest - 1}, {20.0f, 400.0f, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrimitiveMesh::DetailFor(c.radius, c.reach), c.detail) << c.radius << " px wide, " << c.reach << " px reach";
+    }
+}
