@@ -174,7 +174,8 @@ void AnimatorSystem::Run() {
         GameObject& object = animator->GetGameObject();
         bool handled = false;
         const auto& components = object.Components();
-        for (std::size_t c = 0; c < components.size(); ++c) {
+        const bool anyCallback = (object.ComponentCallbacks() & Component::CALLS_ANIMATOR_MOVE) != 0;
+        for (std::size_t c = 0; anyCallback && c < components.size(); ++c) {
             Component& component = *components[c];
             if (&component == animator || !ComponentLifecycle::Calls(component, Component::CALLS_ANIMATOR_MOVE)) continue;
             if (!ComponentLifecycle::IsStarted(component)) continue;

@@ -41,6 +41,7 @@ public:
     // From the request on it never starts or updates again; its watchers hear of it.
     static void MarkDestroyRequested(Component& c);
     static bool Calls(const Component& c, std::uint8_t callback) { return (c._callbacks & callback) != 0; }
+    static std::uint8_t Callbacks(const Component& c) { return c._callbacks; }
 };
 
 }  // namespace engine

@@ -52,6 +52,7 @@ Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
     if (IsDestroyRequested()) ObjectLifetime::MarkDestroyRequested(*raw);
     // Objects stored in a template never run: only live scene objects join the frame.
     if (runtime && !(_scene && _scene->IsPrototype())) runtime->OnComponentCreated(*raw);
+    _componentCallbacks |= ComponentLifecycle::Callbacks(*raw);
     return raw;
 }
 

@@ -114,6 +114,9 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+    // Every callback (Component::CALLS_*) some component of this object ever overrode: a clear
+    // bit spares a per-frame walk of the components looking for one.
+    std::uint8_t ComponentCallbacks() const { return _componentCallbacks; }
 
 private:
     // Lets the object be built in one allocation by Create and nowhere else.
@@ -145,6 +148,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _transient = false;
+    std::uint8_t _componentCallbacks = 0;
     Transform _transform;
     Scene* _scene = nullptr;
     std::vector<std::shared_ptr<Component>> _components;

@@ -28,7 +28,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = worldScale / parentScale;
     }
     _gameObject.OnParentChanged();
-    MarkChanged();
+    MarkChanged(STALE_ALL, STALE_ALL);
 }
 
 Transform* Transform::Find(std::string_view childName) const {
@@ -53,7 +53,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetLocalPosition(const glm::vec3& value) {
     _localPosition = value;
-    MarkChanged();
+    MarkChanged(OWN_MOVED, BELOW_MOVED);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
     return _hasEulerHint ? _eulerHint : glm::degrees(glm::eulerAngles(_localRotation));
@@ -63,17 +63,17 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = glm::normalize(glm::quat(glm::radians(degrees)));
     _eulerHint = degrees;
     _hasEulerHint = true;
-    MarkChanged();
+    MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _hasEulerHint = false;
     _localRotation = glm::normalize(value);
-    MarkChanged();
+    MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
     _localScale = value;
-    MarkChanged();
+    MarkChanged(OWN_SCALED, BELOW_SCALED);
 }
 
 void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
@@ -81,31 +81,32 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
     _hasEulerHint = false;
     _localRotation = glm::normalize(rotation);
     _localScale = scale;
-    MarkChanged();
+    MarkChanged(OWN_MOVED | OWN_TURNED | OWN_SCALED, BELOW_MOVED | BELOW_TURNED | BELOW_SCALED);
 }
 
 // The same products as a walk up the chain would make, so cached values are bit-for-bit what
 // an uncached read gave.
-void Transform::RecomputePose() const {
-    if (_parent) {
-        const glm::mat4& parentMatrix = _parent->LocalToWorldMatrix();
-        _parent->RefreshPose();
-        _worldPosition = glm::vec3(parentMatrix * glm::vec4(_localPosition, 1.0f));
-        _worldRotation = _parent->_worldRotation * _localRotation;
-        _lossyScale = _parent->_lossyScale * _localScale;
-    } else {
-        _worldPosition = _localPosition;
-        _worldRotation = _localRotation;
-        _lossyScale = _localScale;
-    }
-    _worldStale = false;
+void Transform::RecomputePosition() const {
+    _worldPosition =
+        _parent ? glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    _stale &= ~STALE_POSITION;
+}
+
+void Transform::RecomputeRotation() const {
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _stale &= ~STALE_ROTATION;
+}
+
+void Transform::RecomputeScale() const {
+    _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+    _stale &= ~STALE_SCALE;
 }
 
 void Transform::RecomputeMatrix() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                             glm::scale(glm::mat4(1.0f), _localScale);
     _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-    _matrixStale = false;
+    _stale &= ~STALE_MATRIX;
     _inverseStale = true;
 }
 
@@ -120,13 +121,13 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 
 void Transform::SetPosition(const glm::vec3& value) {
     _localPosition = _parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(value, 1.0f)) : value;
-    MarkChanged();
+    MarkChanged(OWN_MOVED, BELOW_MOVED);
 }
 
 void Transform::SetRotation(const glm::quat& value) {
     _hasEulerHint = false;
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * value : value);
-    MarkChanged();
+    MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -147,14 +148,13 @@ void Transform::TellListeners() {
     if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
 }
 
-void Transform::MarkChildrenChanged() {
-    for (Transform* child : _children) child->MarkChanged();
+void Transform::MarkChildrenChanged(std::uint8_t below) {
+    for (Transform* child : _children) child->MarkChanged(below, below);
 }
 
 void Transform::DetachAll() {
     _parent = nullptr;
-    _worldStale = true;
-    _matrixStale = true;
+    _stale = STALE_ALL;
     _children.clear();
 }
 

@@ -3,7 +3,9 @@
 // children links of the hierarchy. Every game object owns exactly one; it lives and dies with it.
 // World values are cached: a change marks the transform and its subtree stale, and the next
 // world read recomputes them from the parent's cache, so a read of an unmoved object is a load.
-// Position, rotation and scale are recomputed apart from the matrix: a moving object whose
+// Position, rotation, lossy scale and the matrix are each kept stale only by the changes they
+// depend on, and recomputed on their own read: a coin that spins keeps its cached position, a
+// runner that moves keeps its children's rotations and scales, and a moving object whose
 // position alone is read (culling, a follower's goal) never builds its own matrix.
 #include <cstdint>
 #include <string_view>
@@ -51,15 +53,15 @@ public:
 
     // World values
     const glm::vec3& Position() const {
-        RefreshPose();
+        if (_stale & STALE_POSITION) RecomputePosition();
         return _worldPosition;
     }
     const glm::quat& Rotation() const {
-        RefreshPose();
+        if (_stale & STALE_ROTATION) RecomputeRotation();
         return _worldRotation;
     }
     const glm::vec3& LossyScale() const {
-        RefreshPose();
+        if (_stale & STALE_SCALE) RecomputeScale();
         return _lossyScale;
     }
     void SetPosition(const glm::vec3& value);
@@ -68,7 +70,7 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
     const glm::mat4& LocalToWorldMatrix() const {
-        if (_matrixStale) RecomputeMatrix();
+        if (_stale & STALE_MATRIX) RecomputeMatrix();
         return _localToWorld;
     }
     const glm::mat4& WorldToLocalMatrix() const;
@@ -92,22 +94,36 @@ private:
 
     // Drops every link without touching world values: the object's teardown alone calls it.
     void DetachAll();
+    // What is stale in the world cache. A world position depends on the parent's matrix, a
+    // world rotation on the chain's rotations only, a lossy scale on the chain's scales only.
+    static constexpr std::uint8_t STALE_POSITION = 1;
+    static constexpr std::uint8_t STALE_ROTATION = 2;
+    static constexpr std::uint8_t STALE_SCALE = 4;
+    static constexpr std::uint8_t STALE_MATRIX = 8;
+    static constexpr std::uint8_t STALE_ALL = 15;
+    // What a change of one local value makes stale on the transform itself (own) and on every
+    // transform below it (below).
+    static constexpr std::uint8_t OWN_MOVED = STALE_POSITION | STALE_MATRIX;
+    static constexpr std::uint8_t OWN_TURNED = STALE_ROTATION | STALE_MATRIX;
+    static constexpr std::uint8_t OWN_SCALED = STALE_SCALE | STALE_MATRIX;
+    static constexpr std::uint8_t BELOW_MOVED = STALE_POSITION | STALE_MATRIX;
+    static constexpr std::uint8_t BELOW_TURNED = STALE_POSITION | STALE_ROTATION | STALE_MATRIX;
+    static constexpr std::uint8_t BELOW_SCALED = STALE_POSITION | STALE_SCALE | STALE_MATRIX;
+
     // Most writes land on leaves (a hose's segments, a spinning coin): those stay inline.
-    void MarkChanged() {
+    void MarkChanged(std::uint8_t own, std::uint8_t below) {
         _hasChanged = true;
-        _worldStale = true;
-        _matrixStale = true;
+        _stale |= own;
         ++_worldVersion;
         if (_moveListeners) TellListeners();
-        if (!_children.empty()) MarkChildrenChanged();
+        if (!_children.empty()) MarkChildrenChanged(below);
     }
-    void MarkChildrenChanged();
+    void MarkChildrenChanged(std::uint8_t below);
     // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
     void TellListeners();
-    void RefreshPose() const {
-        if (_worldStale) RecomputePose();
-    }
-    void RecomputePose() const;
+    void RecomputePosition() const;
+    void RecomputeRotation() const;
+    void RecomputeScale() const;
     void RecomputeMatrix() const;
 
     GameObject& _gameObject;
@@ -122,10 +138,9 @@ private:
     // Components of this object kept by where it stands: in a sleep queue, or watched.
     std::uint16_t _moveListeners = 0;
     std::uint32_t _worldVersion = 0;
-    // The world cache; stale from any change of this transform or an ancestor until read. The
-    // pose (position, rotation, lossy scale) and the matrix are refreshed each on its own read.
-    mutable bool _worldStale = true;
-    mutable bool _matrixStale = true;
+    // The world cache; each part stale from the changes it depends on (of this transform or an
+    // ancestor) until it is read.
+    mutable std::uint8_t _stale = STALE_ALL;
     mutable bool _inverseStale = true;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};

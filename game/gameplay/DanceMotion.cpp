@@ -1,6 +1,7 @@
 #include "game/gameplay/DanceMotion.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Time.h"
@@ -10,7 +11,8 @@ namespace jetline {
 namespace {
 
 constexpr float PI = 3.14159265f;
-constexpr const char* DANCES[] = {"Dance_1", "Dance_2", "Dance_3"};
+// Views, so a state of another length ("Idle", "Run") is told apart by its length alone.
+constexpr std::string_view DANCES[] = {"Dance_1", "Dance_2", "Dance_3"};
 // How far the sway leans either way, in radians.
 constexpr float SWAY_ANGLE = 0.35f;
 
