@@ -132,9 +132,11 @@ void main() {
 }
 )";
 
-// Camera-facing quads, one instance per particle: centre, size and colour per instance, the
-// corner from the vertex id (a four-vertex strip). Fogged like the meshes so a burst far
-// down the track does not glow through the haze.
+// Camera-facing octagons, one instance per particle: centre, size and colour per instance, the
+// corner from the vertex id (an eight-vertex strip). The sprite is empty past r = 1, so the
+// octagon round that circle draws all of it and spares the square's empty corners (a sixth
+// of its pixels). Fogged like the meshes so a burst far down the track does not glow
+// through the haze.
 inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec4 aCenterSize;
 layout(location = 1) in vec4 aColor;
@@ -146,8 +148,12 @@ uniform vec2 uFog;
 out vec2 vCorner;
 out vec4 vColor;
 out float vFog;
+// Corners of the octagon whose edges touch the unit circle, zig-zagging across it in strip order.
+const float S = 0.41421356;
+const vec2 CORNERS[8] = vec2[8](vec2(1.0, S), vec2(S, 1.0), vec2(1.0, -S), vec2(-S, 1.0),
+                                vec2(S, -1.0), vec2(-1.0, S), vec2(-S, -1.0), vec2(-1.0, -S));
 void main() {
-    vCorner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vCorner = CORNERS[gl_VertexID];
     vec3 world = aCenterSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCenterSize.w);
     vColor = aColor;
     vFog = clamp((distance(aCenterSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);

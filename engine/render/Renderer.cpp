@@ -83,6 +83,8 @@ constexpr std::array<std::size_t, 2 * SHAPE_KINDS> DRAW_ORDER = [] {
 constexpr std::size_t RING_INSTANCES = 1024;
 constexpr std::size_t RING_FOGGED_INSTANCES = 256;
 constexpr std::size_t RING_PARTICLES = 4096;
+// The octagon strip of the particle vertex shader.
+constexpr int PARTICLE_CORNERS = 8;
 }  // namespace
 
 Renderer::~Renderer() {
@@ -236,8 +238,8 @@ void Renderer::AddParticles(const ParticleSystem& system) {
     for (std::size_t i = 0, n = system.ParticleCount(); i < n; ++i) {
         const Particle& p = particles[i];
         const float size = system.DrawnSize(p);
-        // The billboard's corners reach half its diagonal from the centre, whichever way it turns.
-        if (!_frustum.IntersectsSphere(p.position, size * 0.70711f)) continue;
+        // Nothing shows outside the sprite's disc, whichever way the billboard turns.
+        if (!_frustum.IntersectsSphere(p.position, size * 0.5f)) continue;
         _particles.push_back({glm::vec4(p.position, size), system.DrawnColor(p)});
     }
 }
@@ -334,12 +336,12 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     glBindVertexArray(_particleVaos[_slot]);
     const std::size_t count = _particles.size();
     _particleRing.Write(_slot, _particles.data(), count * sizeof(ParticleInstance));
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, PARTICLE_CORNERS, static_cast<GLsizei>(count));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     _stats.particles = static_cast<int>(count);
-    _draws.Count(4, static_cast<std::int64_t>(count));
-    _stats.vertices += 4 * static_cast<int>(count);
+    _draws.Count(PARTICLE_CORNERS, static_cast<std::int64_t>(count));
+    _stats.vertices += PARTICLE_CORNERS * static_cast<int>(count);
     ++_stats.drawCalls;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
@@ -138,4 +139,27 @@ TEST_F(ParticleRender, DrawsEveryLiveParticleOfTheShippedEffects) {
         busiest = std::max(busiest, alive);
     }
     EXPECT_GT(busiest, 3u * 120u) << "the effects should have been at full strength";
+}
+
+// The sprite's soft rim shows all the way round, between the corners of the polygon it is
+// drawn on as much as towards them: no direction of the disc is clipped away.
+TEST_F(ParticleRender, TheRimShowsAllTheWayRound) {
+    engine::Camera* camera = MakeCamera({0, 0, -8}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, 0.5f, glm::vec3(0.4f));
+    const glm::vec4 boxColor{0.2f, 0.3f, 0.9f, 1.0f};
+    MakeShape(PrimitiveType::BOX, {0, 0, 2}, boxColor, glm::vec3(20.0f, 20.0f, 1.0f));
+    auto* sprite = MakeSprite(Make("Sprite"), glm::vec3(0.0f), {1, 0, 0, 1});
+    sprite->SetStartSize(4.0f, 4.0f);
+    Frames(1);
+    const auto frame = Capture();
+    const glm::ivec3 box = Bytes(glm::vec3(boxColor) * (glm::vec3(0.4f) + 0.5f));
+    for (int step = 0; step < 16; ++step) {
+        const float angle = glm::radians(22.5f * static_cast<float>(step));
+        const glm::vec3 rim = 1.6f * glm::vec3(std::cos(angle), std::sin(angle), 0.0f);  // r = 0.8 of the disc
+        const auto pixel = frame.At(camera->WorldToScreenPoint(rim, WIDTH, HEIGHT));
+        EXPECT_GT(pixel.r, box.r + 30) << "no sprite at " << 22.5f * static_cast<float>(step) << " degrees";
+        EXPECT_GT(pixel.b, 60) << "the box shows through the rim at " << 22.5f * static_cast<float>(step) << " degrees";
+    }
+    const auto outside = frame.At(camera->WorldToScreenPoint({2.4f, 0.0f, 0.0f}, WIDTH, HEIGHT));
+    EXPECT_TRUE(Near(outside, box, 6)) << "past the disc the box is untouched";
 }
