@@ -87,24 +87,26 @@ Run PlayBigLevel(int scale, bool joinInPlay = false) {
             platform.Script().Add({first + f, engine::InputEvent::Type::MOVE, x, cy});
         }
         // Processor time of the thread, as --stats reports it: other programs on a busy machine
-        // do not count against the frame.
-        std::int64_t busy = 0;
+        // do not count against the frame. The clock is read once at each end of the steady frames,
+        // not around every frame: on this kind of machine a read of the thread's processor time is
+        // a system call of more than half a microsecond, which would otherwise be counted into
+        // every frame of a few microseconds.
+        std::int64_t steadyStart = 0;
         long long allocations = 0;
         for (int frame = 1; frame <= FRAMES; ++frame) {
+            if (frame == SETTLE_FRAMES + 1) steadyStart = engine::FrameStats::ThreadCpuNanoseconds();
             const long long before = bench_support::Allocations();
-            const std::int64_t start = engine::FrameStats::ThreadCpuNanoseconds();
             // Between frames: the follower starts in the frame's start step, as one a gate adds does.
             if (joinInPlay && frame == JOIN_FRAME) player.AddPeople();
             runtime.Step(0.0f);
-            const std::int64_t spent = engine::FrameStats::ThreadCpuNanoseconds() - start;
             const long long made = bench_support::Allocations() - before;
             if (joinInPlay && frame == JOIN_FRAME) run.joinAllocations = made;
             if (frame <= SETTLE_FRAMES) continue;
-            busy += spent;
             allocations += made;
             run.worstAllocations = std::max(run.worstAllocations, made);
             if (made > 0) ++run.framesAllocating;
         }
+        const std::int64_t busy = engine::FrameStats::ThreadCpuNanoseconds() - steadyStart;
         const double frames = FRAMES - SETTLE_FRAMES;
         run.microsecondsPerFrame = static_cast<double>(busy) / 1000.0 / frames;
         run.allocationsPerFrame = static_cast<double>(allocations) / frames;
