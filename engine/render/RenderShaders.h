@@ -149,7 +149,10 @@ void main() {
 // corner from the vertex id (an eight-vertex strip). The sprite is empty past r = 1, so the
 // octagon round that circle draws all of it and spares the square's empty corners (a sixth
 // of its pixels). Fogged like the meshes so a burst far down the track does not glow
-// through the haze.
+// through the haze. Everything that is the same all over the sprite is worked out here once
+// and handed on flat: the fogged colour at its rim with its alpha, and what the bright core
+// adds at the centre, (1 - colour) * 0.35 faded by the same fog, so that rim + lift * core is
+// the fogged mix of the colour lifted towards white.
 inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec4 aCenterSize;
 layout(location = 1) in vec4 aColor;
@@ -157,10 +160,11 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec2 vCorner;
-out vec4 vColor;
-out float vFog;
+flat out vec4 vRim;
+flat out vec3 vLift;
 // Corners of the octagon whose edges touch the unit circle, zig-zagging across it in strip order.
 const float S = 0.41421356;
 const vec2 CORNERS[8] = vec2[8](vec2(1.0, S), vec2(S, 1.0), vec2(1.0, -S), vec2(-S, 1.0),
@@ -168,27 +172,27 @@ const vec2 CORNERS[8] = vec2[8](vec2(1.0, S), vec2(S, 1.0), vec2(1.0, -S), vec2(
 void main() {
     vCorner = CORNERS[gl_VertexID];
     vec3 world = aCenterSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCenterSize.w);
-    vColor = aColor;
-    vFog = clamp((distance(aCenterSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    float fog = clamp((distance(aCenterSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    vRim = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
+    vLift = 0.35 * (1.0 - aColor.rgb) * (1.0 - fog);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 // The sprite is made here rather than read from a texture: a solid core that softens to
 // nothing at the rim, with a slightly brighter centre so bursts read as light, not discs.
+// Nothing is discarded: past the rim the alpha is nought and the blend leaves the pixel as it
+// was, and a discard costs a software rasteriser more than the blend it would spare.
 inline constexpr const char* PARTICLE_FRAGMENT = R"(#version 300 es
 precision mediump float;
-uniform vec3 uFogColor;
 in vec2 vCorner;
-in vec4 vColor;
-in float vFog;
+flat in vec4 vRim;
+flat in vec3 vLift;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float alpha = vColor.a * (1.0 - smoothstep(0.45, 1.0, r));
-    if (alpha <= 0.003) discard;
-    vec3 rgb = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.35, r)));
-    fragColor = vec4(mix(rgb, uFogColor, vFog), alpha);
+    float alpha = vRim.a * (1.0 - smoothstep(0.45, 1.0, r));
+    fragColor = vec4(vRim.rgb + vLift * (1.0 - smoothstep(0.0, 0.35, r)), alpha);
 }
 )";
 

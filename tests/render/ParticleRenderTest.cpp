@@ -163,3 +163,36 @@ TEST_F(ParticleRender, TheRimShowsAllTheWayRound) {
     const auto outside = frame.At(camera->WorldToScreenPoint({2.4f, 0.0f, 0.0f}, WIDTH, HEIGHT));
     EXPECT_TRUE(Near(outside, box, 6)) << "past the disc the box is untouched";
 }
+
+struct ParticleFogCase {
+    const char* name;
+    float distance;
+    float fog;  // expected share of fog colour
+};
+
+class ParticleFog : public testing_support::RenderFixture, public ::testing::WithParamInterface<ParticleFogCase> {};
+
+// A sprite is fogged by its centre's distance like the meshes, and the fog covers its bright
+// core as much as its rim: lightened towards white, then mixed with the fog colour, so past
+// the fog's end its centre is the fog colour alone.
+TEST_P(ParticleFog, FogsTheLightenedCoreByTheCentresDistance) {
+    const ParticleFogCase& c = GetParam();
+    const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
+    engine::Camera* camera = MakeCamera(glm::vec3(0.0f), {0, 0, 1});
+    camera->SetFog(fogColor, 10.0f, 20.0f);
+    const glm::vec4 color{0.2f, 0.6f, 0.4f, 1.0f};
+    const glm::vec3 at{0.0f, 0.0f, c.distance};
+    auto* sprite = MakeSprite(Make("Sprite"), at, color);
+    sprite->SetEndColor(color);
+    sprite->SetStartSize(0.4f * c.distance, 0.4f * c.distance);  // the same 30-odd pixels across at every distance
+    Frames(1);
+    const glm::vec3 core = glm::mix(glm::vec3(color), glm::vec3(1.0f), 0.35f);
+    const auto centre = Capture().At(camera->WorldToScreenPoint(at, WIDTH, HEIGHT));
+    EXPECT_TRUE(Near(centre, Bytes(glm::mix(core, fogColor, c.fog)), 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ParticleFog,
+                         ::testing::Values(ParticleFogCase{"BeforeStart", 6.0f, 0.0f},
+                                           ParticleFogCase{"Halfway", 15.0f, 0.5f},
+                                           ParticleFogCase{"PastEnd", 30.0f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
