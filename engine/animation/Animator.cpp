@@ -18,6 +18,8 @@ constexpr const char* MODE_IF = "IF";
 constexpr const char* MODE_IF_NOT = "IF_NOT";
 
 const std::string NO_STATE;
+// Shared by every animator, so a serial never repeats from one animator to the next.
+std::uint64_t g_lastStateSerial = 0;
 
 }  // namespace
 
@@ -64,8 +66,12 @@ void Animator::Build() const {
     _transitions.clear();
     _parameterIsTrigger.clear();
     _values.clear();
+    _tries.clear();
+    _stateTries.clear();
+    _stateWaitsOnTime.clear();
     _state = -1;
     _stateTime = 0.0f;
+    NoteStateChanged();
 
     std::string firstProblem;
     int problems = 0;
@@ -130,6 +136,20 @@ void Animator::Build() const {
         }
         _transitions.push_back({from, to, t.hasExitTime, t.exitTime, first, _conditions.size() - first});
     }
+    const std::size_t states = _controller.states.size();
+    _stateWaitsOnTime.assign(states, 0);
+    for (std::size_t s = 0; s < states; ++s) {
+        _stateTries.push_back(static_cast<std::uint32_t>(_tries.size()));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t i = 0; i < _transitions.size(); ++i) {
+                const Transition& t = _transitions[i];
+                if (pass == 0 ? t.from >= 0 : t.from != static_cast<int>(s)) continue;
+                _tries.push_back(static_cast<std::uint32_t>(i));
+                if (t.hasExitTime) _stateWaitsOnTime[s] = 1;
+            }
+        }
+    }
+    _stateTries.push_back(static_cast<std::uint32_t>(_tries.size()));
     if (problems > 0) {
         const std::string more = problems > 1 ? fmt::format(" (and {} more)", problems - 1) : std::string();
         Log::Error(fmt::format("Animator on '{}': {}{}. Fix the animator's fields in the scene file.",
@@ -184,7 +204,10 @@ void Animator::SetBool(std::string_view name, bool value) {
     EnsureBuilt();
     const int p = FindParameter(name);
     if (p < 0) return ReportUnknownParameter(name);
-    _values[p] = value ? 1 : 0;
+    const char stored = value ? 1 : 0;
+    if (_values[p] == stored) return;
+    _values[p] = stored;
+    _settled = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -224,21 +247,28 @@ bool Animator::Holds(const Transition& t) const {
     return true;
 }
 
+void Animator::NoteStateChanged() const {
+    _stateSerial = ++g_lastStateSerial;
+    _settled = false;
+}
+
 void Animator::Evaluate(float deltaTime) {
     EnsureBuilt();
     _deltaPosition = glm::vec3(0.0f);
     if (_state < 0) return;
 
     // "ANY" transitions outrank the current state's own: a dance trigger interrupts anything.
+    // Most characters idle or run for seconds with nothing changing: they skip the search.
     const Transition* fired = nullptr;
-    for (int pass = 0; pass < 2 && !fired; ++pass) {
-        for (const Transition& t : _transitions) {
-            if ((pass == 0) != (t.from < 0)) continue;
+    if (!_settled) {
+        for (std::uint32_t i = _stateTries[_state], end = _stateTries[_state + 1]; i < end; ++i) {
+            const Transition& t = _transitions[_tries[i]];
             if (Holds(t)) {
                 fired = &t;
                 break;
             }
         }
+        _settled = !fired && !_stateWaitsOnTime[_state];
     }
     if (fired) {
         for (std::size_t i = 0; i < fired->conditionCount; ++i) {
@@ -247,6 +277,7 @@ void Animator::Evaluate(float deltaTime) {
         }
         _state = fired->to;
         _stateTime = 0.0f;
+        NoteStateChanged();
     }
 
     const AnimatorState& state = _controller.states[_state];

@@ -51,6 +51,13 @@ public:
     // looping state counts on past 1.
     const std::string& CurrentStateName() const;
     bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    // A new number whenever a state starts to play or the machine restarts, never the same for
+    // two animators, so a reader that derives something from the state's name (a dance from
+    // "Dance_2") redoes it only then.
+    std::uint64_t StateSerial() const {
+        EnsureBuilt();
+        return _stateSerial;
+    }
     float NormalizedTime() const;
 
     bool ApplyRootMotion() const { return _applyRootMotion; }
@@ -118,6 +125,8 @@ private:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     bool Holds(const Transition& t) const;
+    // The transitions that may leave the current state, in the order they are tried.
+    void NoteStateChanged() const;
     void ReportUnknownParameter(std::string_view name) const;
 
     AnimatorController _controller;
@@ -135,6 +144,16 @@ private:
     mutable std::vector<char> _values;  // bools, and triggers that are set
     mutable int _state = -1;
     mutable float _stateTime = 0.0f;
+    mutable std::uint64_t _stateSerial = 0;
+    // Per state, the transitions tried from it: those from "ANY" first, then its own, each in
+    // list order (indices into _transitions; _stateTries[s] .. _stateTries[s + 1] in _tries).
+    mutable std::vector<std::uint32_t> _tries;
+    mutable std::vector<std::uint32_t> _stateTries;
+    // Per state: one of its transitions waits for an exit time, so time alone can fire it.
+    mutable std::vector<char> _stateWaitsOnTime;
+    // No transition held at the last evaluation and none can fire by time alone: until a
+    // parameter changes or the state does, none can hold, and the search is skipped.
+    mutable bool _settled = false;
     glm::vec3 _deltaPosition{0.0f};
     mutable bool _reportedUnknown = false;
 };

@@ -163,7 +163,12 @@ void AnimatorSystem::Run() {
             continue;
         }
         animator->Evaluate(deltaTime + animator->TakeUnseenTime());
-        _evaluated.push_back(animator);
+        // Only an object with a root-motion callback, or a step to take, has a second half: a
+        // component added during the callbacks has not started, so it is not called this frame.
+        if ((animator->GetGameObject().ComponentCallbacks() & Component::CALLS_ANIMATOR_MOVE) != 0 ||
+            animator->DeltaPosition() != glm::vec3(0.0f)) {
+            _evaluated.push_back(animator);
+        }
     }
     // Then the root-motion callbacks, object by object. A callback may destroy or disable
     // things; handles and flags are checked again for each call.

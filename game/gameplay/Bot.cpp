@@ -1,5 +1,8 @@
 #include "game/gameplay/Bot.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -155,7 +158,12 @@ void Bot::Update() {
 
 void Bot::OnAnimatorMove() {
     // The run animation never carries a follower off its slot; the formation moves it.
-    GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    // Already there nearly every frame: no write then, so its subtree is not marked moved again
+    // (bit for bit: a -0 is still written over).
+    const glm::vec3& local = GetTransform().LocalPosition();
+    const bool onSlot = std::bit_cast<std::uint32_t>(local.x) == 0 && std::bit_cast<std::uint32_t>(local.y) == 0 &&
+                        std::bit_cast<std::uint32_t>(local.z) == 0;
+    if (!onSlot) GetTransform().SetLocalPosition(glm::vec3(0.0f));
 }
 
 void Bot::OnTriggerEnter(engine::Collider& other) {

@@ -45,7 +45,12 @@ void DanceMotion::LateUpdate() {
     const engine::Animator* animator = _animator.Get();
     if (!model || !animator) return;
     engine::Transform& transform = model->GetTransform();
-    const int dance = DanceOf(*animator);
+    const std::uint64_t serial = animator->StateSerial();
+    if (serial != _readSerial) {
+        _readSerial = serial;
+        _readDance = DanceOf(*animator);
+    }
+    const int dance = _readDance;
     if (dance != _dance) {
         // A new dance starts from the rest pose, and no dance rests there.
         _dance = dance;

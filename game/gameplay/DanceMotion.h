@@ -4,6 +4,8 @@
 // "Dance_3" sways; any other state holds the model at its rest pose.
 // On the character's root object, moving a model child (never the root, which tweens and
 // volumes own); lives and dies with it. Reads the state after the animation step.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -41,6 +43,10 @@ private:
     glm::quat _restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _time = 0.0f;
     int _dance = 0;
+    // The animator's state serial the dance was last read at: the state's name is compared
+    // only when another state starts.
+    std::uint64_t _readSerial = 0;
+    int _readDance = 0;
 };
 
 }  // namespace jetline

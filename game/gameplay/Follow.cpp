@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/gameplay/VectorMath.h"
 
 namespace jetline {
@@ -52,15 +53,25 @@ void Follow::LateUpdate() {
     // in at exactly its own speed.
     // An axis not followed leaves the position untouched: no write, so no rounding through a
     // parent's pose either.
+    engine::Transform& transform = GetTransform();
+    // A root object (a hose end) reads back exactly what was written, so its passes run on a
+    // copy and the object is written once, as one change of its subtree.
+    const bool exact = transform.Parent() == nullptr;
+    glm::vec3 position = transform.Position();
+    bool moved = false;
     for (int axis = 0; axis < 3; ++axis) {
         if (!follows[axis]) continue;
-        const glm::vec3 position = GetTransform().Position();
+        if (!exact) position = transform.Position();
         glm::vec3 wanted = position;
         wanted[axis] = goal[axis];
         const glm::vec3 next =
             speeds[axis] > 0.0f ? VectorMath::MoveTowards(position, wanted, speeds[axis] * dt) : wanted;
-        if (next != position) GetTransform().SetPosition(next);
+        if (next == position) continue;
+        position = next;
+        moved = true;
+        if (!exact) transform.SetPosition(next);
     }
+    if (exact && moved) transform.SetPosition(position);
 }
 
 }  // namespace jetline

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/Recorder.h"
 #include "common/SceneFixture.h"
@@ -132,6 +133,68 @@ TEST_F(AnimatorTest, AnyStateTransitionsInterruptAStateAndOnlyOneFiresAFrame) {
     Frames(1);
     EXPECT_EQ(a->CurrentStateName(), "Dance_1") << "the first in list order wins";
     EXPECT_TRUE(a->GetBool("Dance_2"));
+}
+
+// A parameter set while no transition of the playing state can use it waits for one that can,
+// however many frames the machine sat with nothing to do: here a "Wave" trigger set while
+// running fires only once the runner is back in idle, and a bool flipped back and forth within
+// one frame (no net change) fires nothing.
+TEST_F(AnimatorTest, AParameterSetWhileNothingCouldUseItFiresOnceAStateCanUseIt) {
+    AnimatorController c = Runner();
+    c.parameters.push_back({"Wave", "TRIGGER", false});
+    c.states.push_back({"Wave", 1.0f, true, 1.0f, {0.0f, 0.0f, 0.0f}});
+    c.transitions.push_back({"Idle", "Wave", {{"Wave", "IF"}}, false, 1.0f});
+    auto* a = Make("Waver")->AddComponent<Animator>();
+    a->SetController(c);
+    a->SetBool("Run", true);
+    Frames(10);
+    ASSERT_TRUE(a->IsInState("Run"));
+    a->SetTrigger("Wave");
+    Frames(10);
+    EXPECT_TRUE(a->IsInState("Run")) << "no transition from Run uses the trigger";
+    EXPECT_TRUE(a->GetBool("Wave"));
+    a->SetBool("Run", false);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("Wave")) << "the waiting trigger fires from the next state";
+    EXPECT_FALSE(a->GetBool("Wave"));
+
+    a->SetController(Runner());
+    Frames(10);
+    a->SetBool("Run", true);
+    a->SetBool("Run", false);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    a->SetBool("Run", true);
+    Frames(1);
+    EXPECT_TRUE(a->IsInState("Run"));
+}
+
+// A reader that derives something from the state's name redoes it only when the serial moves:
+// so the serial moves on every state change and restart, stays while a state plays, and two
+// animators never show the same one.
+TEST_F(AnimatorTest, TheStateSerialMovesWithEveryNewStateAndNeverRepeatsAcrossAnimators) {
+    Animator* a = MakeRunner("A");
+    Animator* b = MakeRunner("B");
+    EXPECT_NE(a->StateSerial(), b->StateSerial());
+    std::uint64_t seen = a->StateSerial();
+    Frames(5);
+    EXPECT_EQ(a->StateSerial(), seen) << "idling on";
+
+    a->SetTrigger("Dance_1");
+    Frames(1);
+    ASSERT_TRUE(a->IsInState("Dance_1"));
+    EXPECT_NE(a->StateSerial(), seen);
+    seen = a->StateSerial();
+    Seconds(DANCE_LENGTH + 2 * STEP);
+    ASSERT_TRUE(a->IsInState("Idle"));
+    EXPECT_NE(a->StateSerial(), seen) << "left by exit time";
+    seen = a->StateSerial();
+
+    a->SetController(Runner());
+    EXPECT_NE(a->StateSerial(), seen) << "a restart, though the state is Idle again";
+    EXPECT_NE(a->StateSerial(), b->StateSerial());
 }
 
 struct Motion {
