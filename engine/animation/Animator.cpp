@@ -174,6 +174,7 @@ void Animator::OnRestart() {
     }
     _state = StartState();
     _stateTime = 0.0f;
+    NoteStateChanged();
 }
 
 int Animator::FindParameter(std::string_view name) const {

@@ -372,7 +372,9 @@ TEST_F(AnimatorTest, ARestartedAnimatorPlaysExactlyAsANewOne) {
     Frames(20);  // asleep out there: the time it slept waits to be caught up
     used->SetTrigger("Dance_2");
     used->GetGameObject().SetActive(false);
+    const std::uint64_t serial = used->StateSerial();
     engine::Runtime::Get().Restart(used->GetGameObject());
+    EXPECT_NE(used->StateSerial(), serial) << "its state starts anew for those who read it";
     used->GetTransform().SetPosition({0, 0, 0});
     EXPECT_EQ(used->CurrentStateName(), "Idle");
     EXPECT_EQ(used->NormalizedTime(), 0.0f);
