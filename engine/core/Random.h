@@ -11,14 +11,32 @@ class RandomGenerator {
 public:
     explicit RandomGenerator(std::uint32_t seed = 0x5EED1234u) { Seed(seed); }
     void Seed(std::uint32_t seed);
-    std::uint32_t NextUInt();
+    // Inline: an effect's emission draws several per particle.
+    std::uint32_t NextUInt() {
+        const std::uint32_t result = Rotl(_s[1] * 5u, 7) * 9u;
+        const std::uint32_t t = _s[1] << 9;
+        _s[2] ^= _s[0];
+        _s[3] ^= _s[1];
+        _s[1] ^= _s[2];
+        _s[0] ^= _s[3];
+        _s[2] ^= t;
+        _s[3] = Rotl(_s[3], 11);
+        return result;
+    }
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].
-    float Range(float minInclusive, float maxInclusive);
-    float Value01();
+    float Range(float minInclusive, float maxInclusive) {
+        return minInclusive + (maxInclusive - minInclusive) * Value01();
+    }
+    float Value01() {
+        // 24 random bits over [0, 1].
+        return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1u);
+    }
 
 private:
+    static std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
     std::uint32_t _s[4];
 };
 
@@ -31,7 +49,10 @@ public:
     }
     static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
     static float Value() { return Shared().Value01(); }
-    static RandomGenerator& Shared();
+    static RandomGenerator& Shared() {
+        static RandomGenerator generator;
+        return generator;
+    }
 
     // The seed a reproducible run was started with (--seed, or a recorded input file); unset
     // in an ordinary run. Code that would seed from the clock derives its seed from this

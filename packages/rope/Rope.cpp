@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <fmt/format.h>
-#include <glm/gtc/constants.hpp>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -13,19 +12,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "packages/rope/LengthRelaxation.h"
 #include "packages/rope/RopeSystem.h"
+#include "packages/rope/SegmentPose.h"
 
 namespace rope {
 namespace {
 
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
-
-// The turn that takes the unit cylinder's axis (y) onto `direction` (unit length).
-glm::quat AlongY(const glm::vec3& direction) {
-    const float d = glm::dot(UP, direction);
-    if (d < -0.9999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::vec3 axis = glm::cross(UP, direction);
-    return glm::normalize(glm::quat(1.0f + d, axis.x, axis.y, axis.z));
-}
 
 }  // namespace
 
@@ -222,15 +214,14 @@ void Rope::Pin() {
 void Rope::Draw() {
     // A little overlap closes the gaps that flat cylinder ends leave at a bend.
     const float overlap = _width * 0.5f;
-    for (std::size_t i = 0; i < _segments.size(); ++i) {
+    const std::size_t count = _points.empty() ? 0 : std::min(_segments.size(), _points.size() - 1);
+    SegmentPose poses[MAX_SEGMENTS];
+    PosesAlong(_points.data(), count + 1, poses);
+    for (std::size_t i = 0; i < count; ++i) {
         engine::MeshRenderer* mesh = _segments[i].Get();
         if (!mesh) continue;
-        const glm::vec3 a = _points[i], b = _points[i + 1];
-        const glm::vec3 delta = b - a;
-        const float length = glm::length(delta);
-        const glm::vec3 direction = length > 1e-6f ? delta / length : -UP;
-        engine::Transform& t = mesh->GetTransform();
-        t.SetLocalPose((a + b) * 0.5f, AlongY(direction), {_width, (length + overlap) * 0.5f, _width});
+        const SegmentPose& pose = poses[i];
+        mesh->GetTransform().SetLocalPose(pose.centre, pose.rotation, {_width, (pose.length + overlap) * 0.5f, _width});
     }
 }
 

@@ -3,7 +3,10 @@
 // scene-file fields.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
@@ -173,6 +176,74 @@ TEST_F(ParticleSystemTest, SimulatesInWorldSpace) {
 }
 
 // Cone particles fly up the object's +y, within the cone's angle.
+// A step moves each particle by exactly the plain arithmetic, (v + fall) * keep then
+// p + v * dt, ages it, and lets the last particle fill a dead one's place, in that order, so
+// every value comes out bit for bit, whatever the drag, gravity and lifetimes, with deaths
+// anywhere in the buffer.
+TEST_F(ParticleSystemTest, StepsEveryParticleByThePlainArithmeticBitForBit) {
+    struct Case {
+        const char* name;
+        float gravity, drag, minLife, maxLife, speed, radius, dt;
+        glm::vec3 at;
+    };
+    const Case cases[] = {
+        {"falling with drag, many deaths", 1.5f, 2.0f, 0.05f, 0.6f, 3.0f, 0.5f, 1.0f / 60.0f, {1, 2, 3}},
+        {"weightless, no drag", 0.0f, 0.0f, 0.2f, 0.4f, 1.0f, 0.2f, 0.05f, {-4, 0, 7}},
+        {"weightless and at rest", 0.0f, 0.0f, 0.1f, 0.3f, 0.0f, 0.0f, 1.0f / 30.0f, {0, 0, 0}},
+        {"long step kills most at once", 0.7f, 0.3f, 0.01f, 2.0f, 5.0f, 1.0f, 0.5f, {0, 0, 0}},
+    };
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* system = MakeSystem();
+        system->GetTransform().SetPosition(c.at);
+        system->SetGravity(c.gravity);
+        system->SetDrag(c.drag);
+        system->SetStartLifetime(c.minLife, c.maxLife);
+        system->SetStartSpeed(c.speed * 0.5f, c.speed);
+        system->SetShape(ParticleShape::SPHERE, c.radius);
+        system->Bursts() = {{0.0f, 97}};
+        system->Play();
+        system->Simulate(1e-4f);  // the burst, and nothing else for the rest of the cycle
+        ASSERT_EQ(system->ParticleCount(), 97u);
+        for (int frame = 0; frame < 40 && system->ParticleCount() > 0; ++frame) {
+            std::vector<engine::Particle> expected(system->Particles(), system->Particles() + system->ParticleCount());
+            const glm::vec3 fall(0.0f, -ParticleSystem::GRAVITY * c.gravity * c.dt, 0.0f);
+            const float keep = 1.0f / (1.0f + c.drag * c.dt);
+            for (std::size_t i = 0; i < expected.size();) {
+                engine::Particle& p = expected[i];
+                p.age += c.dt;
+                if (p.age >= p.lifetime) {
+                    p = expected.back();
+                    expected.pop_back();
+                    continue;
+                }
+                p.velocity = (p.velocity + fall) * keep;
+                p.position += p.velocity * c.dt;
+                ++i;
+            }
+            system->Simulate(c.dt);
+            ASSERT_EQ(system->ParticleCount(), expected.size()) << "frame " << frame;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const engine::Particle& e = expected[i];
+                const engine::Particle& a = system->Particles()[i];
+                const float want[8] = {e.position.x, e.position.y, e.position.z, e.velocity.x,
+                                       e.velocity.y, e.velocity.z, e.age,        e.lifetime};
+                const float got[8] = {a.position.x, a.position.y, a.position.z, a.velocity.x,
+                                      a.velocity.y, a.velocity.z, a.age,        a.lifetime};
+                for (int k = 0; k < 8; ++k) {
+                    ASSERT_EQ(bits(got[k]), bits(want[k]))
+                        << "frame " << frame << ", particle " << i << ", value " << k << ": " << got[k] << " for "
+                        << want[k];
+                }
+                ASSERT_EQ(a.color, e.color);
+                ASSERT_EQ(bits(a.size), bits(e.size));
+            }
+        }
+        EXPECT_EQ(system->ParticleCount(), 0u) << "every particle lives out its lifetime";
+    }
+}
+
 TEST_F(ParticleSystemTest, ConeEmitsUpItsAxisWithinItsAngle) {
     ParticleSystem* system = MakeSystem();
     system->SetShape(ParticleShape::CONE, 0.5f, 20.0f);
