@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentLifecycle.h"
 #include "engine/core/Errors.h"
@@ -19,6 +21,11 @@ AnimatorSystem* g_current = nullptr;
 constexpr std::size_t INITIAL_ANIMATORS = 256;
 
 bool Playing(const Animator& animator) { return !animator.IsDestroyRequested() && animator.IsActiveAndEnabled(); }
+
+bool BeyondReach(const glm::vec3& position, const glm::vec3& cameraAt, float reachSquared) {
+    const glm::vec3 d = position - cameraAt;
+    return glm::dot(d, d) > reachSquared;
+}
 
 }  // namespace
 
@@ -154,11 +161,16 @@ void AnimatorSystem::Run() {
     // First every animator, so a callback reading another object's animator sees this frame.
     // Animators enabled by a callback during the walk begin in the next frame.
     _evaluated.clear();
+    // Camera::IsBeyondFar's test, with the camera looked up once: evaluating runs no game code,
+    // so the camera stays where it is through the walk.
+    const glm::vec3 cameraAt = camera ? camera->GetTransform().Position() : glm::vec3(0.0f);
+    const float farClip = camera ? camera->FarClip() : 0.0f;
+    const float reach = farClip * farClip;
     const std::size_t n = _animators.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* animator = _animators[i].animator.Get();
         if (!animator || !Playing(*animator)) continue;
-        if (!animator->AlwaysAnimate() && Camera::IsBeyondFar(animator->GetTransform().Position())) {
+        if (!animator->AlwaysAnimate() && camera && BeyondReach(animator->GetTransform().Position(), cameraAt, reach)) {
             animator->AddUnseenTime(deltaTime);
             continue;
         }

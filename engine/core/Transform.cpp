@@ -149,7 +149,9 @@ void Transform::TellListeners() {
 }
 
 void Transform::MarkChildrenChanged(std::uint8_t below) {
-    for (Transform* child : _children) child->MarkChanged(below, below);
+    for (Transform* child : _children) {
+        if (!child->StillMarked(below)) child->MarkChanged(below, below);
+    }
 }
 
 void Transform::DetachAll() {

@@ -82,7 +82,10 @@ public:
 
     // Set on every change of this transform or of an ancestor's; cleared by whoever reads it.
     bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool value) { _hasChanged = value; }
+    void SetHasChanged(bool value) {
+        if (_hasChanged && !value) ++s_hasChangedClears;
+        _hasChanged = value;
+    }
     // Counts changes of the world pose (this transform's or an ancestor's); a reader that keeps
     // something derived from it (a trigger volume's bounds) compares it with the count it saw.
     std::uint32_t WorldVersion() const { return _worldVersion; }
@@ -113,12 +116,21 @@ private:
     // Most writes land on leaves (a hose's segments, a spinning coin): those stay inline.
     void MarkChanged(std::uint8_t own, std::uint8_t below) {
         _hasChanged = true;
+        _markedAtClears = s_hasChangedClears;
         _stale |= own;
         ++_worldVersion;
         if (_moveListeners) TellListeners();
         if (!_children.empty()) MarkChildrenChanged(below);
     }
     void MarkChildrenChanged(std::uint8_t below);
+    // Marked with `below` already and read by nobody since, nor anything under it: a value below
+    // it recomputes through this transform's own stale parts, so every transform of the subtree
+    // is still marked, has its flag set (no flag was cleared anywhere since) and was counted and
+    // told of a change after its last read. A runner that moves every frame passes over the
+    // parts of its model nobody reads (headless, or out of view) in one test.
+    bool StillMarked(std::uint8_t below) const {
+        return (_stale & below) == below && _hasChanged && _markedAtClears == s_hasChangedClears;
+    }
     // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
     void TellListeners();
     void RecomputePosition() const;
@@ -138,6 +150,9 @@ private:
     // Components of this object kept by where it stands: in a sleep queue, or watched.
     std::uint16_t _moveListeners = 0;
     std::uint32_t _worldVersion = 0;
+    // How many flags were cleared (anywhere) when this transform was last marked changed.
+    std::uint32_t _markedAtClears = 0;
+    static inline std::uint32_t s_hasChangedClears = 0;
     // The world cache; each part stale from the changes it depends on (of this transform or an
     // ancestor) until it is read.
     mutable std::uint8_t _stale = STALE_ALL;

@@ -41,16 +41,19 @@ int DanceMotion::DanceOf(const engine::Animator& animator) const {
 }
 
 void DanceMotion::LateUpdate() {
-    engine::GameObject* model = _model.Get();
     const engine::Animator* animator = _animator.Get();
-    if (!model || !animator) return;
-    engine::Transform& transform = model->GetTransform();
+    if (!animator) return;
     const std::uint64_t serial = animator->StateSerial();
     if (serial != _readSerial) {
         _readSerial = serial;
         _readDance = DanceOf(*animator);
     }
     const int dance = _readDance;
+    // Resting and staying at rest: the model is not even looked up.
+    if (dance == 0 && _dance == 0) return;
+    engine::GameObject* model = _model.Get();
+    if (!model) return;
+    engine::Transform& transform = model->GetTransform();
     if (dance != _dance) {
         // A new dance starts from the rest pose, and no dance rests there.
         _dance = dance;

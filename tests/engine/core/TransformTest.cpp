@@ -1,4 +1,7 @@
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -150,6 +153,75 @@ TEST_F(TransformTest, ALocalPoseSetAtOnceIsTheThreeSettersInOne) {
     EXPECT_TRUE(child.HasChanged());
     EXPECT_NE(child.WorldVersion(), version);
     ExpectNear(child.Position(), position);
+}
+
+
+// The uncached answer: the chain's product, walked up from the transform.
+glm::mat4 ChainMatrix(const engine::Transform& t) {
+    glm::mat4 m(1.0f);
+    for (const engine::Transform* at = &t; at; at = at->Parent()) {
+        m = glm::translate(glm::mat4(1.0f), at->LocalPosition()) * glm::mat4_cast(at->LocalRotation()) *
+            glm::scale(glm::mat4(1.0f), at->LocalScale()) * m;
+    }
+    return m;
+}
+
+// Changes come one after another, most of them with nothing read in between (a runner moves
+// every frame; nobody reads its model's parts headless), and a read of one part at one depth
+// comes between some: every later read, of any part at any depth, must still give the chain's
+// product, and the changed flag and the change count must still say so where they were reset.
+TEST_F(TransformTest, ChangesInARowWithPartialReadsBetweenLeaveNoStaleValueBehind) {
+    auto& root = Make("Root")->GetTransform();
+    auto& middle = Make("Middle", &root.GetGameObject())->GetTransform();
+    auto& leaf = Make("Leaf", &middle.GetGameObject())->GetTransform();
+    auto& twig = Make("Twig", &leaf.GetGameObject())->GetTransform();
+    leaf.SetLocalPosition({0, 0, 2});
+    twig.SetLocalPosition({1, 0, 0});
+    engine::Transform* const all[] = {&root, &middle, &leaf, &twig};
+    using Step = std::function<void()>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"root moved", [&] { root.SetLocalPosition({3, 0, 7}); }},
+        {"root moved again", [&] { root.SetLocalPosition({3, 0, 8}); }},
+        {"middle's matrix read", [&] { (void)middle.LocalToWorldMatrix(); }},
+        {"root moved a third time", [&] { root.SetLocalPosition({3, 1, 8}); }},
+        {"twig's rotation read", [&] { (void)twig.Rotation(); }},
+        {"root moved once more", [&] { root.SetLocalPosition({2, 1, 8}); }},
+        {"root turned", [&] { root.SetLocalEulerAngles({0, 90, 0}); }},
+        {"leaf's scale read", [&] { (void)leaf.LossyScale(); }},
+        {"middle scaled", [&] { middle.SetLocalScale({2, 1, 3}); }},
+        {"root moved after the scale", [&] { root.SetLocalPosition({0, 0, 1}); }},
+        {"leaf's flag cleared", [&] { leaf.SetHasChanged(false); }},
+        {"root moved with the flag cleared below", [&] { root.SetLocalPosition({0, 0, 2}); }},
+        {"middle turned in world", [&] { middle.SetRotation(TILT); }},
+        {"root given a whole pose", [&] { root.SetLocalPose({5, 5, 5}, TILT, {1, 2, 1}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        if (std::string_view(what) == "leaf's flag cleared") {
+            EXPECT_FALSE(leaf.HasChanged());
+            continue;
+        }
+        if (std::string_view(what) == "root moved with the flag cleared below") {
+            EXPECT_TRUE(leaf.HasChanged());
+            EXPECT_TRUE(twig.HasChanged());
+        }
+    }
+    // The twig's count is read with its pose, as a volume's bounds are: moves after that show.
+    for (int reread = 0; reread < 2; ++reread) {
+        for (const engine::Transform* t : all) {
+            SCOPED_TRACE(t->GetGameObject().Name());
+            const glm::mat4 chain = ChainMatrix(*t);
+            ExpectNear(glm::vec3(t->LocalToWorldMatrix()[3]), glm::vec3(chain[3]));
+            ExpectNear(t->Position(), glm::vec3(chain[3]));
+            ExpectNear(t->Forward(), glm::normalize(glm::vec3(chain * glm::vec4(0, 0, 1, 0))));
+            ExpectNear(t->InverseTransformPoint(glm::vec3(chain[3])), {0, 0, 0});
+        }
+        const std::uint32_t seen = twig.WorldVersion();
+        root.SetLocalPosition({1, 2, 3 + reread});
+        root.SetLocalPosition({1, 2, 4 + reread});
+        EXPECT_NE(twig.WorldVersion(), seen);
+    }
 }
 
 }  // namespace
