@@ -158,20 +158,28 @@ private:
 
     // Sorted by (ExecutionOrder, creation order): every live component (pause notifications),
     // and those whose type overrides Update or LateUpdate.
-    std::vector<Component*> _components;
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
     SleepQueue _sleepers{*this};
     ViewFinder _viewFinder = nullptr;
     std::size_t _sleeping = 0;
+    // In creation order. A component leaving leaves a gap (found by its order in two binary
+    // searches), and the gaps close once they make up a quarter of the list: a destruction
+    // costs the list a search, not a walk, however long the level.
     struct LiveList {
         std::vector<Component*> items;
         std::vector<std::uint64_t> orders;  // each item's creation order, kept for the gaps too
-        bool hasGaps = false;
+        std::size_t gaps = 0;
+        void Add(Component& component);
+        void Remove(const Component& component);
+        void CloseGapsIfSparse();
     };
     void CompactLive();
     LiveList _live[static_cast<std::size_t>(ComponentKind::COUNT)];
+    LiveList _components;                  // every merged component
+    std::vector<Component*> _pauseOrder;   // the pause notice's walk, in update order
+    std::vector<Component*> _freedAwake;   // freed this frame while not asleep: maybe on an update list
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

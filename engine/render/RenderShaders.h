@@ -3,7 +3,8 @@
 // maths can be read in one place. Vertex attribute locations match Renderer's layout.
 namespace engine::shaders {
 
-// Per vertex: position, face normal. Per instance: model matrix, normal matrix, colour.
+// Per vertex: position, face normal. Per instance: the model matrix's top three rows, colour
+// (the normals' matrix is worked out here: three attributes fewer to fetch per vertex).
 // Every vertex of a triangle carries the face's normal, so the face's light is worked out
 // here, once per vertex instead of once per pixel, and handed on flat. So is the fog, for the
 // shapes the renderer gives this program: those wholly nearer than the fog's start, where it
@@ -13,14 +14,10 @@ namespace engine::shaders {
 inline constexpr const char* MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormalMatrix0;
-layout(location = 7) in vec3 aNormalMatrix1;
-layout(location = 8) in vec3 aNormalMatrix2;
-layout(location = 9) in vec4 aColor;
+layout(location = 2) in vec4 aModelRow0;
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
+layout(location = 5) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -29,9 +26,19 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 flat out vec4 vColor;
+// The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
+vec3 ModelTimes(vec4 p) { return vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p)); }
+// The inverse transpose of the model's 3x3 part, up to its determinant: its cofactors, which
+// the rows' cross products give; the determinant's sign keeps a mirrored shape's faces outward.
+vec3 WorldNormal(vec3 local) {
+    vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
+    vec3 c0 = cross(r1, r2);
+    vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
+    return normalize(dot(r0, c0) < 0.0 ? -n : n);
+}
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal);
+    vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
+    vec3 n = WorldNormal(aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float fog = clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     vColor = vec4(mix(aColor.rgb * (uAmbient + uLightColor * diffuse), uFogColor, fog), aColor.a);
@@ -52,14 +59,10 @@ void main() {
 inline constexpr const char* MESH_FOGGED_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormalMatrix0;
-layout(location = 7) in vec3 aNormalMatrix1;
-layout(location = 8) in vec3 aNormalMatrix2;
-layout(location = 9) in vec4 aColor;
+layout(location = 2) in vec4 aModelRow0;
+layout(location = 3) in vec4 aModelRow1;
+layout(location = 4) in vec4 aModelRow2;
+layout(location = 5) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -67,10 +70,20 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 flat out vec4 vColor;
 out vec3 vFromCamera;
+// The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
+vec3 ModelTimes(vec4 p) { return vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p)); }
+// The inverse transpose of the model's 3x3 part, up to its determinant: its cofactors, which
+// the rows' cross products give; the determinant's sign keeps a mirrored shape's faces outward.
+vec3 WorldNormal(vec3 local) {
+    vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
+    vec3 c0 = cross(r1, r2);
+    vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
+    return normalize(dot(r0, c0) < 0.0 ? -n : n);
+}
 void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
     vFromCamera = world.xyz - uCameraPosition;
-    vec3 n = normalize(mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal);
+    vec3 n = WorldNormal(aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse), aColor.a);
     gl_Position = uViewProjection * world;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <glm/gtc/matrix_inverse.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
@@ -31,9 +29,8 @@ constexpr glm::vec3 UNLIT_AMBIENT{0.6f};
 enum AttributeLocation : GLuint {
     POSITION = 0,
     NORMAL = 1,
-    MODEL = 2,          // four columns: 2..5
-    NORMAL_MATRIX = 6,  // three columns: 6..8
-    COLOR = 9,
+    MODEL_ROWS = 2,  // the model matrix's top three rows: 2..4
+    COLOR = 5,
 };
 
 float FogScale(const Camera& camera) {
@@ -150,12 +147,9 @@ bool Renderer::Initialize(std::string& error) {
                 glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offset));
                 glVertexAttribDivisor(location, 1);
             };
-            for (GLuint column = 0; column < 4; ++column) {
-                perInstance(MODEL + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+            for (GLuint row = 0; row < 3; ++row) {
+                perInstance(MODEL_ROWS + row, 4, offsetof(Instance, modelRows) + row * sizeof(glm::vec4));
             }
-            perInstance(NORMAL_MATRIX + 0, 3, offsetof(Instance, normal0));
-            perInstance(NORMAL_MATRIX + 1, 3, offsetof(Instance, normal1));
-            perInstance(NORMAL_MATRIX + 2, 3, offsetof(Instance, normal2));
             perInstance(COLOR, 4, offsetof(Instance, color));
         }
     }
@@ -229,8 +223,8 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
     const float reach = glm::length(halfSize);
     const bool fogPerPixel =
         _fogScale > 0.0f && distance + reach > _fogStart && 2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    ShapeFor(type, detail, fogPerPixel).instances.push_back({model, normal[0], normal[1], normal[2], mesh.Color()});
+    const glm::mat4 rows = glm::transpose(model);
+    ShapeFor(type, detail, fogPerPixel).instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
 }
 
 void Renderer::AddParticles(const ParticleSystem& system) {
@@ -358,7 +352,8 @@ void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm
     _keys.clear();
     for (std::size_t i = 0; i < instances.size(); ++i) {
         // A unit shape is centred on its origin, so the model's translation is the box's centre.
-        const glm::vec3 d = glm::vec3(instances[i].model[3]) - cameraPosition;
+        const glm::vec4* rows = instances[i].modelRows;
+        const glm::vec3 d = glm::vec3(rows[0].w, rows[1].w, rows[2].w) - cameraPosition;
         _keys.push_back({glm::dot(d, d), static_cast<std::uint32_t>(i)});
     }
     // Ties keep the gathering order, which decides which of two coplanar faces in the same

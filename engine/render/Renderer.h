@@ -83,10 +83,10 @@ public:
     static constexpr std::size_t SHAPE_KINDS = PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS;
 
 private:
-    // What one shape instance hands the GPU: model matrix, normal matrix, colour.
+    // What one shape instance hands the GPU: the model matrix's top three rows (its last is
+    // always 0 0 0 1; the vertex shader works out the normals' matrix from them), colour.
     struct Instance {
-        glm::mat4 model;
-        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 modelRows[3];
         glm::vec4 color;
     };
     struct Shape {

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <functional>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include "engine/render/IndexedMesh.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
@@ -99,6 +101,52 @@ INSTANTIATE_TEST_SUITE_P(Distances, RendererFog,
                          ::testing::Values(FogCase{"BeforeStart", 6.0f, 0.0f}, FogCase{"Halfway", 15.0f, 0.5f},
                                            FogCase{"PastEnd", 30.0f, 1.0f},
                                            FogCase{"SmallInDeepFogHalfway", 510.0f, 0.5f, 1010.0f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TurnedShapeCase {
+    const char* name;
+    glm::vec3 parentScale;  // the parent's scale stretches the child's turned faces
+    bool fogPerPixel;       // fog that the other mesh program works out pixel by pixel
+};
+
+class RendererTurnedShape : public testing_support::RenderFixture,
+                            public ::testing::WithParamInterface<TurnedShapeCase> {};
+
+// A face is lit by its true world normal: the inverse transpose of the shape's matrix turns
+// it, not the matrix itself, which would tilt a face of a stretched shape too far (a box
+// turned inside a parent twice as wide: its front face's normal leans half as far sideways).
+TEST_P(RendererTurnedShape, LightsAFaceByItsNormalInTheWorld) {
+    const TurnedShapeCase& c = GetParam();
+    engine::Camera* camera = MakeCamera({0, 0, -6}, glm::vec3(0.0f));
+    const float fogStart = 2.0f, fogEnd = 12.0f;
+    const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
+    if (c.fogPerPixel) camera->SetFog(fogColor, fogStart, fogEnd);
+    MakeLight({0, 0, 1}, INTENSITY, AMBIENT);
+    engine::GameObject* parent = Make("Parent");
+    parent->GetTransform().SetLocalScale(c.parentScale);
+    engine::MeshRenderer* box = MakeShape(PrimitiveType::BOX, glm::vec3(0.0f), ALBEDO, glm::vec3(1.5f));
+    engine::Transform& transform = box->GetGameObject().GetTransform();
+    transform.SetParent(&parent->GetTransform(), false);
+    transform.SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 45.0f, 0.0f))));
+
+    const glm::mat4 model = transform.LocalToWorldMatrix();
+    const glm::vec3 normal = glm::normalize(glm::inverseTranspose(glm::mat3(model)) * glm::vec3(0, 0, -1));
+    const glm::vec3 faceCenter(model * glm::vec4(0, 0, -0.5f, 1));
+    ASSERT_LT(normal.z, -0.5f) << "the front face must face the camera";
+    const glm::vec3 lit = glm::vec3(ALBEDO) * (AMBIENT + INTENSITY * glm::max(-normal.z, 0.0f));
+    const float fog =
+        c.fogPerPixel ? glm::clamp((glm::length(faceCenter - glm::vec3(0, 0, -6)) - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f)
+                      : 0.0f;
+
+    const auto frame = Capture();
+    EXPECT_TRUE(Near(frame.At(camera->WorldToScreenPoint(faceCenter, WIDTH, HEIGHT)), Bytes(glm::mix(lit, fogColor, fog)), 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transforms, RendererTurnedShape,
+                         ::testing::Values(TurnedShapeCase{"Turned", glm::vec3(1.0f), false},
+                                           TurnedShapeCase{"TurnedInAWideParent", {2.0f, 1.0f, 1.0f}, false},
+                                           TurnedShapeCase{"TurnedInATallDeepParent", {1.0f, 3.0f, 0.5f}, false},
+                                           TurnedShapeCase{"TurnedInAWideParentFogged", {2.0f, 1.0f, 1.0f}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct VisibilityCase {
