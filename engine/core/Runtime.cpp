@@ -369,6 +369,21 @@ void Runtime::Wake(Component& component) {
     if (ComponentLifecycle::Calls(component, Component::CALLS_LATE_UPDATE)) PutBack(_lateUpdateList, component);
 }
 
+void Runtime::Restart(GameObject& root) {
+    // Index walks: OnRestart may add components or children (they are new anyway).
+    const auto& components = root.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!ComponentLifecycle::IsAwoken(c) || c.IsDestroyRequested()) continue;
+        _routines.StopAll(c);
+        ComponentLifecycle::Restart(c);
+        if (c.IsActiveAndEnabled()) OnComponentEnabled(c);
+    }
+    for (std::size_t i = 0; i < root.GetTransform().ChildCount(); ++i) {
+        Restart(root.GetTransform().GetChild(i)->GetGameObject());
+    }
+}
+
 void Runtime::RequestDestroy(GameObject& object) {
     if (object.IsDestroyRequested()) return;
     // Mark the whole subtree now: none of it starts or updates again.

@@ -89,6 +89,13 @@ public:
     // Runs every pending destruction now (both phases); used by step 11 and scene loads.
     void ProcessDestroys();
 
+    // A pool's way to hand a tree out again as if new: every component of the tree that woke
+    // and is not waiting for destruction loses its timed routines, forgets its play state
+    // (OnRestart) and runs Start again in the first start step it is active and enabled in.
+    // Meant for an inactive tree (a restarted component still active starts in the next start
+    // step). Poses and active flags inside the tree are its owner's to put back.
+    void Restart(GameObject& root);
+
     // Objects built together (a template clone, a scene) are awoken together at the end.
     void BeginBuild();
     void EndBuild();

@@ -268,6 +268,43 @@ TEST_F(RuntimeTest, ComponentOfAnInactiveObjectWakesAndStartsOnFirstActivation) 
     EXPECT_THAT(events, ElementsAre("s:Awake", "s:OnEnable", "s:Start", "s:Update", "s:LateUpdate"));
 }
 
+// A pool hands a used tree out again as a new one: each component that woke forgets its play
+// state and its routines, and starts again once the tree is back in play; one that never woke,
+// or one on its way out, is left alone.
+TEST_F(RuntimeTest, ARestartedTreeStartsAgainWhenBackInPlayAndItsRoutinesEnd) {
+    auto* root = Make("Pooled");
+    root->AddComponent<Recorder>(&events, "root");
+    auto* stepper = root->AddComponent<Stepper>();
+    stepper->log = &events;
+    auto* child = Make("Child", root);
+    child->AddComponent<Recorder>(&events, "child");
+    auto* leaving = child->AddComponent<Recorder>(&events, "leaving");
+    auto* unwoken = Make("Unwoken", root);
+    unwoken->SetActive(false);
+    unwoken->AddComponent<Recorder>(&events, "unwoken");
+    Frames(3);
+    stepper->Begin();  // waits for the next frame
+    engine::GameObject::Destroy(leaving);
+    events.clear();
+
+    root->SetActive(false);
+    engine::Runtime::Get().Restart(*root);
+    Frames(2);
+    root->SetActive(true);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("root:OnDisable", "child:OnDisable", "leaving:OnDisable", "root:OnRestart",
+                                    "child:OnRestart", "leaving:OnDestroy", "root:OnEnable", "child:OnEnable",
+                                    "root:Start", "child:Start", "root:Update", "child:Update", "root:LateUpdate",
+                                    "child:LateUpdate"));
+
+    // Restarted while in play, it starts again in the next frame's start step.
+    events.clear();
+    engine::Runtime::Get().Restart(*child);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("child:OnRestart", "child:Start", "root:Update", "child:Update", "root:LateUpdate",
+                                    "child:LateUpdate"));
+}
+
 TEST_F(RuntimeTest, ACallbackThatThrowsIsLoggedAndReportedAndTheFrameGoesOn) {
     std::vector<std::string> reported;
     engine::Guard::SetCrashHook([&](std::string_view where, std::exception_ptr) { reported.emplace_back(where); });
