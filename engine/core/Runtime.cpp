@@ -247,7 +247,9 @@ void Runtime::OnComponentEnabled(Component& component) {
     _startQueue.push_back(&component);
 }
 
-void Runtime::AddLive(ComponentKind kind, Component& component) { _live[static_cast<std::size_t>(kind)].Add(component); }
+void Runtime::AddLive(ComponentKind kind, Component& component) {
+    _live[static_cast<std::size_t>(kind)].Add(component);
+}
 
 void Runtime::RemoveLive(ComponentKind kind, Component& component) {
     _live[static_cast<std::size_t>(kind)].Remove(component);

@@ -184,9 +184,9 @@ private:
     };
     void CompactLive();
     LiveList _live[static_cast<std::size_t>(ComponentKind::COUNT)];
-    LiveList _components;                  // every merged component
-    std::vector<Component*> _pauseOrder;   // the pause notice's walk, in update order
-    std::vector<Component*> _freedAwake;   // freed this frame while not asleep: maybe on an update list
+    LiveList _components;                 // every merged component
+    std::vector<Component*> _pauseOrder;  // the pause notice's walk, in update order
+    std::vector<Component*> _freedAwake;  // freed this frame while not asleep: maybe on an update list
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

@@ -21,6 +21,7 @@ TriggerSystem::TriggerSystem() {
     _current.reserve(256);
     _previous.reserve(256);
     _kept.reserve(256);
+    _dropped.reserve(256);
     _tested.reserve(256);
     _changed.reserve(64);
 }
@@ -166,11 +167,13 @@ void TriggerSystem::Sweep() {
     // Pairs of two unmoved volumes overlap as they did; kept in the order they were in. A long
     // level holds many such still contacts: only the few tested pairs are sorted, then merged in.
     _kept.clear();
+    _dropped.clear();
     _tested.clear();
     for (const Pair& p : _previous) {
         const Collider* a = p.a.Get();
         const Collider* b = p.b.Get();
-        if (a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep) _kept.push_back(p);
+        const bool kept = a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep;
+        (kept ? _kept : _dropped).push_back(p);
     }
     // Each moved volume against its neighbours along z: those starting within its reach after
     // it, and those before it that reach into it (no entry is longer than the widest). Two moved
@@ -196,9 +199,10 @@ void TriggerSystem::Detect() {
 
     // Exits: pairs that overlapped and no longer do, while both volumes still take part.
     // A volume that was deactivated, disabled or destroyed drops its contacts silently.
+    // The kept pairs are in both lists, so only the dropped and the tested ones can differ:
+    // the still contacts of a long level cost this nothing.
     _changed.clear();
-    std::set_difference(_previous.begin(), _previous.end(), _current.begin(), _current.end(),
-                        std::back_inserter(_changed));
+    std::set_difference(_dropped.begin(), _dropped.end(), _tested.begin(), _tested.end(), std::back_inserter(_changed));
     for (const Pair& p : _changed) {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
@@ -208,8 +212,7 @@ void TriggerSystem::Detect() {
     }
     // Entries: pairs that overlap now and did not before.
     _changed.clear();
-    std::set_difference(_current.begin(), _current.end(), _previous.begin(), _previous.end(),
-                        std::back_inserter(_changed));
+    std::set_difference(_tested.begin(), _tested.end(), _dropped.begin(), _dropped.end(), std::back_inserter(_changed));
     for (const Pair& p : _changed) {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();

@@ -24,8 +24,12 @@ void Spinner::Update() {
     const double now = engine::Time::GameTime();
     const float angle = glm::radians(_degreesPerSecond * static_cast<float>(now - _turnedAt));
     _turnedAt = now;
+    if (angle != _turnAngle) {
+        _turnAngle = angle;
+        _turn = glm::angleAxis(angle, glm::vec3(0, 1, 0));
+    }
     // Renormalised each step, so hours of small turns never skew the coin.
-    transform.SetLocalRotation(glm::normalize(transform.LocalRotation() * glm::angleAxis(angle, glm::vec3(0, 1, 0))));
+    transform.SetLocalRotation(glm::normalize(transform.LocalRotation() * _turn));
 }
 
 }  // namespace jetline

@@ -1,6 +1,10 @@
 #pragma once
 // Turns its object steadily about its own up axis: a pickup that catches the eye.
 // A component like any other, owned by its object.
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Component.h"
 
 namespace jetline {
@@ -22,6 +26,10 @@ private:
     // Game time of its last turn: a coin nobody saw (asleep or beyond the far clip) turns by
     // everything since at once.
     double _turnedAt = 0.0;
+    // The last turn's angle and rotation: at a fixed step every frame turns by the same angle,
+    // and the same angle gives the same rotation without its sine and cosine again.
+    float _turnAngle = std::numeric_limits<float>::quiet_NaN();
+    glm::quat _turn{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace jetline
