@@ -193,7 +193,12 @@ void Rope::LayOut() {
 
 void Rope::Simulate(float dt) {
     // Verlet with the previous step's length folded in, so an uneven frame rate keeps speeds.
-    const float carry = (dt / _lastStep) * std::pow(1.0f - _damping, dt * 60.0f);
+    if (dt != _keptStep || _damping != _keptDamping) {
+        _keptStep = dt;
+        _keptDamping = _damping;
+        _kept = std::pow(1.0f - _damping, dt * 60.0f);
+    }
+    const float carry = (dt / _lastStep) * _kept;
     const glm::vec3 fall = _gravity * (dt * dt);
     for (std::size_t i = 0; i < _points.size(); ++i) {
         const glm::vec3 velocity = (_points[i] - _previous[i]) * carry;

@@ -113,6 +113,11 @@ private:
     std::vector<engine::Ref<engine::MeshRenderer>> _segments;
     engine::Ref<engine::GameObject> _holder;
     float _lastStep = 0.0f;
+    // The damping's share kept over a step, for the last step length and damping it was worked
+    // out for: at a fixed step it is the same power every frame.
+    float _keptStep = -1.0f;
+    float _keptDamping = -1.0f;
+    float _kept = 1.0f;
     bool _simulated = false;  // false: the next step lays the hose out afresh
     bool _stepPending = false;  // moved and pinned, waiting for its sweeps and drawing
     bool _endPinned = false;    // the far end had a target when the step began

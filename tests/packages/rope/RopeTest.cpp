@@ -164,6 +164,19 @@ TEST_F(RopeTest, StandsStillAtTimeScaleZero) {
     EXPECT_EQ(hose->Points().back(), glm::vec3(2, 3, 2));
 }
 
+// The damping holds from the step after it is set, mid-swing, not from the hose's start.
+TEST_F(RopeTest, ADampingChangedMidSwingTakesHoldAtTheNextStep) {
+    Rope* free = MakeRope(R"({"_damping": 0})");
+    Rope* damped = MakeRope(R"({"_damping": 0})");
+    free->SetTarget(&end->GetTransform());
+    damped->SetTarget(&end->GetTransform());
+    Frames(10);  // mid-swing
+    ASSERT_EQ(free->Points(), damped->Points());
+    damped->SetDamping(1.0f);
+    Frames(1);
+    EXPECT_NE(free->Points(), damped->Points());
+}
+
 // The same hose at 30 and at 60 frames a second comes to the same shape.
 TEST_F(RopeTest, SettlesTheSameWhateverTheFrameRate) {
     Rope* hose = MakeRope();
