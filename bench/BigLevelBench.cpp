@@ -6,6 +6,9 @@
 // to a frame: (t4x - t1x) / (3 x 150).
 // BM_BigLevelJoin plays the 1x level with one follower fewer at the start and lets the last
 // one join in play (frame JOIN_FRAME), reporting that frame's allocations on their own.
+// BM_BigLevelRejoin plays it with every slot taken; one follower dies in play (DEATH_FRAME, as
+// an obstacle's touch kills it) and the next join (JOIN_FRAME) brings it back from the pool,
+// reporting the allocations of the death's frame and of the join's.
 // Run one scale under perf: BigLevelBench --benchmark_filter=BigLevel/4
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameTypes.h"
+#include "game/gameplay/Bot.h"
 #include "game/gameplay/Player.h"
 
 namespace {
@@ -38,6 +42,7 @@ constexpr int SETTLE_FRAMES = 60;  // level start: not held to the steady figure
 constexpr int FOLLOWERS = 8;
 constexpr float STEP = 1.0f / 60.0f;
 constexpr int JOIN_FRAME = 120;  // well after the level start, before the first obstacles
+constexpr int DEATH_FRAME = 90;
 
 std::map<int, double> g_microsecondsPerFrame;
 
@@ -49,11 +54,20 @@ struct Run {
     double followers = 0.0;
     double runnerZ = 0.0;
     long long joinAllocations = 0;
+    long long deathAllocations = 0;
 };
 
-// With `joinInPlay`, the slots are filled but one at the start, and the last follower joins at
-// JOIN_FRAME.
-Run PlayBigLevel(int scale, bool joinInPlay = false) {
+enum class Followers {
+    ALL_AT_START,
+    // The slots filled but one at the start; the last follower joins at JOIN_FRAME.
+    ONE_JOINS,
+    // Every slot filled at the start; one dies at DEATH_FRAME, and one joins at JOIN_FRAME.
+    ONE_DIES_AND_ONE_JOINS,
+};
+
+Run PlayBigLevel(int scale, Followers followers = Followers::ALL_AT_START) {
+    const bool joinInPlay = followers != Followers::ALL_AT_START;
+    const bool deathInPlay = followers == Followers::ONE_DIES_AND_ONE_JOINS;
     const auto dir = std::filesystem::temp_directory_path() /
                      ("jetline-bench-big-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
     std::filesystem::remove_all(dir);
@@ -74,7 +88,7 @@ Run PlayBigLevel(int scale, bool joinInPlay = false) {
         for (int i = 0; i < 5; ++i) runtime.Step(0.0f);  // the level scene loads
         jetline::Dependencies::GameManager()->StartGame();
         jetline::Player& player = *jetline::Dependencies::Player();
-        if (joinInPlay) {
+        if (followers == Followers::ONE_JOINS) {
             while (player.Bots().size() + 1 < player.BotPositions().size()) player.AddPeople();
         } else {
             for (int i = 0; i < FOLLOWERS; ++i) player.AddPeople();
@@ -98,9 +112,11 @@ Run PlayBigLevel(int scale, bool joinInPlay = false) {
             const long long before = bench_support::Allocations();
             // Between frames: the follower starts in the frame's start step, as one a gate adds does.
             if (joinInPlay && frame == JOIN_FRAME) player.AddPeople();
+            if (deathInPlay && frame == DEATH_FRAME && !player.Bots().empty()) player.Bots().back()->Die();
             runtime.Step(0.0f);
             const long long made = bench_support::Allocations() - before;
             if (joinInPlay && frame == JOIN_FRAME) run.joinAllocations = made;
+            if (deathInPlay && frame == DEATH_FRAME) run.deathAllocations = made;
             if (frame <= SETTLE_FRAMES) continue;
             allocations += made;
             run.worstAllocations = std::max(run.worstAllocations, made);
@@ -145,7 +161,7 @@ BENCHMARK(BM_BigLevel)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->
 void BM_BigLevelJoin(benchmark::State& state) {
     Run run;
     for (auto _ : state) {
-        run = PlayBigLevel(1, true);
+        run = PlayBigLevel(1, Followers::ONE_JOINS);
         state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
     }
     state.counters["us_per_frame"] = run.microsecondsPerFrame;
@@ -156,5 +172,21 @@ void BM_BigLevelJoin(benchmark::State& state) {
     state.counters["runner_z_at_end"] = run.runnerZ;
 }
 BENCHMARK(BM_BigLevelJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BigLevelRejoin(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) {
+        run = PlayBigLevel(1, Followers::ONE_DIES_AND_ONE_JOINS);
+        state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
+    }
+    state.counters["us_per_frame"] = run.microsecondsPerFrame;
+    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    state.counters["allocs_death_frame"] = static_cast<double>(run.deathAllocations);
+    state.counters["allocs_join_frame"] = static_cast<double>(run.joinAllocations);
+    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
+    state.counters["followers_at_end"] = run.followers;
+    state.counters["runner_z_at_end"] = run.runnerZ;
+}
+BENCHMARK(BM_BigLevelRejoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

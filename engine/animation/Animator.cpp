@@ -90,14 +90,11 @@ void Animator::Build() const {
     for (const AnimatorState& s : _controller.states) {
         if (s.name == AnimatorController::ANY_STATE) problem("a state is named ANY, which means any state here");
     }
-    if (!_controller.states.empty()) {
-        _state = _controller.defaultState.empty() ? 0 : FindState(_controller.defaultState);
-        if (_state < 0) {
-            problem(fmt::format("no state '{}' to start in; starting in '{}'", _controller.defaultState,
-                                _controller.states.front().name));
-            _state = 0;
-        }
+    if (!_controller.states.empty() && !_controller.defaultState.empty() && FindState(_controller.defaultState) < 0) {
+        problem(fmt::format("no state '{}' to start in; starting in '{}'", _controller.defaultState,
+                            _controller.states.front().name));
     }
+    _state = StartState();
     for (std::size_t i = 0; i < _controller.transitions.size(); ++i) {
         const AnimatorTransition& t = _controller.transitions[i];
         const std::string label = fmt::format("transition {} ({} -> {})", i, t.from, t.to);
@@ -158,6 +155,26 @@ void Animator::Build() const {
         Log::Error(fmt::format("Animator on '{}': {}{}. Fix the animator's fields in the scene file.",
                                GetGameObject().Name(), firstProblem, more));
     }
+}
+
+int Animator::StartState() const {
+    if (_controller.states.empty()) return -1;
+    const int named = _controller.defaultState.empty() ? 0 : FindState(_controller.defaultState);
+    return named < 0 ? 0 : named;
+}
+
+void Animator::OnRestart() {
+    _deltaPosition = glm::vec3(0.0f);
+    _unseenSeconds = 0.0f;
+    // Not built yet: the first read builds it in its start state anyway.
+    if (!_built) return;
+    // In place, not rebuilt: a restart comes in play, and building allocates.
+    for (std::size_t i = 0; i < _values.size(); ++i) {
+        _values[i] = !_parameterIsTrigger[i] && _controller.parameters[i].defaultValue ? 1 : 0;
+    }
+    _state = StartState();
+    _stateTime = 0.0f;
+    NoteStateChanged();
 }
 
 int Animator::FindParameter(std::string_view name) const {

@@ -98,6 +98,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The default state from its start, every parameter at its default, no unseen time.
+    void OnRestart() override;
 
 private:
     struct Condition {
@@ -118,6 +120,8 @@ private:
     void EnsureBuilt() const {
         if (!_built) Build();
     }
+    // Where a new machine starts: the default state (the first when it names none), -1 with none.
+    int StartState() const;
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     bool Holds(const Transition& t) const;

@@ -25,6 +25,9 @@
 //   OnDisable        whenever it stops being active and enabled (also before OnDestroy).
 //   OnDestroy        once, at the end of the frame in which Destroy was asked, while every
 //                    handle still resolves; the object is freed after all OnDestroy calls.
+//   OnRestart        when a pool hands its object out again (Runtime::Restart, called on the
+//                    inactive tree): it forgets its play state and stands as it did after Awake;
+//                    Start runs again, in the first start step it is active and enabled in.
 // Only components whose type overrides Update, LateUpdate or OnAnimatorMove are called for it
 // (JETLINE_COMPONENT works it out; a type without the macro is called for all three).
 // A component waiting for destruction never starts or updates again. Changes to the update
@@ -121,6 +124,9 @@ protected:
     virtual void OnApplicationPause(bool) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Back to the state after Awake: what play changed goes (see the list above). Settings the
+    // game sets in code are the game's to put back.
+    virtual void OnRestart() {}
 
 private:
     friend class ComponentLifecycle;

@@ -96,6 +96,12 @@ void ComponentLifecycle::ApplicationPause(Component& c, bool paused) {
     Call(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
 }
 
+void ComponentLifecycle::Restart(Component& c) {
+    if (!c._awoken || c.IsDestroyRequested()) return;
+    c._started = false;
+    Call(c, "OnRestart", [&] { c.OnRestart(); });
+}
+
 void ComponentLifecycle::Destroy(Component& c) {
     Disable(c);
     // A component that never woke never gets OnDestroy (it never began).

@@ -19,6 +19,8 @@ public:
     static void TriggerExit(Component& c, Collider& other);
     static void ApplicationPause(Component& c, bool paused);
     static void Destroy(Component& c);
+    // OnRestart, and Start to run again; nothing for one that never woke.
+    static void Restart(Component& c);
 
     static bool IsAwoken(const Component& c) { return c._awoken; }
     static bool IsStarted(const Component& c) { return c._started; }

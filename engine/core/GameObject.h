@@ -151,6 +151,7 @@ private:
     std::uint8_t _componentCallbacks = 0;
     Transform _transform;
     Scene* _scene = nullptr;
+    std::size_t _sceneIndex = 0;  // its place in its scene's list (Scene keeps it)
     std::vector<std::shared_ptr<Component>> _components;
     std::vector<Component*> _released;  // taken out of the list, still linked here, held elsewhere
     std::shared_ptr<Asset> _sourceTemplate;

@@ -2,13 +2,7 @@
 
 namespace engine {
 
-// Room for a few levels' worth of identities before the table first grows.
-ObjectTable::ObjectTable() { _slotById.reserve(1 << 16); }
-
-ObjectTable& ObjectTable::Get() {
-    static ObjectTable table;
-    return table;
-}
+constinit ObjectTable ObjectTable::s_table;
 
 std::uint32_t ObjectTable::Acquire(Object* object, int instanceId) {
     std::uint32_t index;
@@ -23,6 +17,8 @@ std::uint32_t ObjectTable::Acquire(Object* object, int instanceId) {
     }
     _slots[index].object = object;
     if (instanceId > 0) {
+        // Room for a few levels' worth of identities before the table first grows.
+        if (_slotById.capacity() == 0) _slotById.reserve(1 << 16);
         const auto id = static_cast<std::size_t>(instanceId);
         if (id >= _slotById.size()) _slotById.resize(id + 1, NO_SLOT);
         _slotById[id] = index;

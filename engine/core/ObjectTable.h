@@ -16,7 +16,8 @@ public:
         std::uint32_t generation = 1;
     };
 
-    static ObjectTable& Get();
+    // A load, not a call: every handle resolve reads it.
+    static ObjectTable& Get() { return s_table; }
 
     // Returns the slot index; the slot's generation is the one to keep in handles.
     std::uint32_t Acquire(Object* object, int instanceId);
@@ -40,7 +41,10 @@ public:
 
 private:
     static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
-    ObjectTable();
+    constexpr ObjectTable() = default;
+    // Set up before any code runs, so objects made while statics start find it, and gone only
+    // after every other static that might still let an object go.
+    static ObjectTable s_table;
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;

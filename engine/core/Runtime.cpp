@@ -47,6 +47,18 @@ void EraseFreed(std::vector<Component*>& list, const std::vector<Component*>& fr
                               [&](Component* c) { return std::binary_search(freed.begin(), freed.end(), c); }),
                list.end());
 }
+
+// Up to this many components freed in a frame leave the update lists one by one (a search and
+// a shift of the awake tail each); more, as a scene's unload, in one pass over the lists.
+constexpr std::size_t FREE_ONE_BY_ONE = 64;
+
+// False when the component is not where the order puts it (or not listed at all).
+bool EraseSorted(std::vector<Component*>& list, Component* component) {
+    const auto at = std::lower_bound(list.begin(), list.end(), component, UpdatesBefore);
+    if (at == list.end() || *at != component) return false;
+    list.erase(at);
+    return true;
+}
 }  // namespace
 
 Runtime::Runtime() {
@@ -54,7 +66,10 @@ Runtime::Runtime() {
     g_runtime = this;
     Random::SetRunSeed(std::nullopt);
     InstallSystems();
-    _components.reserve(1024);
+    _components.items.reserve(1024);
+    _components.orders.reserve(1024);
+    _pauseOrder.reserve(1024);
+    _freedAwake.reserve(256);
     _updateList.reserve(1024);
     _lateUpdateList.reserve(1024);
     for (auto& list : _live) {
@@ -188,12 +203,20 @@ void Runtime::SetApplicationPaused(bool paused) {
     if (Application::IsPaused() == paused) return;
     Application::SetPaused(paused);
     MergePendingUpdates();
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component& c = *_components[i];
-        if (!c.IsDestroyRequested() && ComponentLifecycle::IsAwoken(c) && c.IsActiveAndEnabled()) {
-            ComponentLifecycle::ApplicationPause(c, paused);
+    // In update order, as the other callbacks: creation order within each execution order.
+    _pauseOrder.clear();
+    for (Component* c : _components.items) {
+        if (c) _pauseOrder.push_back(c);
+    }
+    std::stable_sort(_pauseOrder.begin(), _pauseOrder.end(),
+                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    // Nothing is freed before the end of the frame, so the copy stays valid through the callbacks.
+    for (Component* c : _pauseOrder) {
+        if (!c->IsDestroyRequested() && ComponentLifecycle::IsAwoken(*c) && c->IsActiveAndEnabled()) {
+            ComponentLifecycle::ApplicationPause(*c, paused);
         }
     }
+    _pauseOrder.clear();
 }
 
 void Runtime::OnComponentCreated(Component& component) {
@@ -224,48 +247,55 @@ void Runtime::OnComponentEnabled(Component& component) {
     _startQueue.push_back(&component);
 }
 
-void Runtime::AddLive(ComponentKind kind, Component& component) {
-    LiveList& list = _live[static_cast<std::size_t>(kind)];
-    const std::uint64_t order = component.CreationOrder();
-    // The common case: the newest component of its kind goes to the end.
-    if (list.orders.empty() || list.orders.back() < order) {
-        list.items.push_back(&component);
-        list.orders.push_back(order);
-        return;
-    }
-    const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), order);
-    const auto index = static_cast<std::size_t>(at - list.orders.begin());
-    if (*at == order) {  // back in the place it left this frame (or already listed)
-        list.items[index] = &component;
-        return;
-    }
-    list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(index), &component);
-    list.orders.insert(at, order);
-}
+void Runtime::AddLive(ComponentKind kind, Component& component) { _live[static_cast<std::size_t>(kind)].Add(component); }
 
 void Runtime::RemoveLive(ComponentKind kind, Component& component) {
-    LiveList& list = _live[static_cast<std::size_t>(kind)];
-    const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), component.CreationOrder());
-    const auto index = static_cast<std::size_t>(at - list.orders.begin());
-    if (at == list.orders.end() || list.items[index] != &component) return;
-    list.items[index] = nullptr;
-    list.hasGaps = true;
+    _live[static_cast<std::size_t>(kind)].Remove(component);
+}
+
+void Runtime::LiveList::Add(Component& component) {
+    const std::uint64_t order = component.CreationOrder();
+    // The common case: the newest component of its kind goes to the end.
+    if (orders.empty() || orders.back() < order) {
+        items.push_back(&component);
+        orders.push_back(order);
+        return;
+    }
+    const auto at = std::lower_bound(orders.begin(), orders.end(), order);
+    const auto index = static_cast<std::size_t>(at - orders.begin());
+    if (*at == order) {  // back in the place it left (or already listed)
+        if (!items[index]) --gaps;
+        items[index] = &component;
+        return;
+    }
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), &component);
+    orders.insert(at, order);
+}
+
+void Runtime::LiveList::Remove(const Component& component) {
+    const auto at = std::lower_bound(orders.begin(), orders.end(), component.CreationOrder());
+    const auto index = static_cast<std::size_t>(at - orders.begin());
+    if (at == orders.end() || items[index] != &component) return;
+    items[index] = nullptr;
+    ++gaps;
+}
+
+void Runtime::LiveList::CloseGapsIfSparse() {
+    if (gaps == 0 || gaps * 4 < items.size()) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        items[kept] = items[i];
+        orders[kept] = orders[i];
+        ++kept;
+    }
+    items.resize(kept);
+    orders.resize(kept);
+    gaps = 0;
 }
 
 void Runtime::CompactLive() {
-    for (LiveList& list : _live) {
-        if (!list.hasGaps) continue;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
-            if (!list.items[i]) continue;
-            list.items[kept] = list.items[i];
-            list.orders[kept] = list.orders[i];
-            ++kept;
-        }
-        list.items.resize(kept);
-        list.orders.resize(kept);
-        list.hasGaps = false;
-    }
+    for (LiveList& list : _live) list.CloseGapsIfSparse();
 }
 
 void Runtime::BeginBuild() { ++_buildDepth; }
@@ -282,15 +312,15 @@ void Runtime::EndBuild() {
 
 void Runtime::MergePendingUpdates() {
     if (_pendingUpdates.empty()) return;
-    const std::size_t all = _components.size(), updates = _updateList.size(), lateUpdates = _lateUpdateList.size();
+    const std::size_t updates = _updateList.size(), lateUpdates = _lateUpdateList.size();
+    // Pending ones were all made after every merged one: they join _components at its end.
     for (Component* c : _pendingUpdates) {
         if (c->IsDestroyed()) continue;
-        _components.push_back(c);
+        _components.Add(*c);
         if (ComponentLifecycle::Calls(*c, Component::CALLS_UPDATE)) _updateList.push_back(c);
         if (ComponentLifecycle::Calls(*c, Component::CALLS_LATE_UPDATE)) _lateUpdateList.push_back(c);
     }
     _pendingUpdates.clear();
-    AddSorted(_components, all);
     AddSorted(_updateList, updates);
     AddSorted(_lateUpdateList, lateUpdates);
 }
@@ -337,6 +367,21 @@ void Runtime::Wake(Component& component) {
     --_sleeping;
     if (ComponentLifecycle::Calls(component, Component::CALLS_UPDATE)) PutBack(_updateList, component);
     if (ComponentLifecycle::Calls(component, Component::CALLS_LATE_UPDATE)) PutBack(_lateUpdateList, component);
+}
+
+void Runtime::Restart(GameObject& root) {
+    // Index walks: OnRestart may add components or children (they are new anyway).
+    const auto& components = root.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!ComponentLifecycle::IsAwoken(c) || c.IsDestroyRequested()) continue;
+        _routines.StopAll(c);
+        ComponentLifecycle::Restart(c);
+        if (c.IsActiveAndEnabled()) OnComponentEnabled(c);
+    }
+    for (std::size_t i = 0; i < root.GetTransform().ChildCount(); ++i) {
+        Restart(root.GetTransform().GetChild(i)->GetGameObject());
+    }
 }
 
 void Runtime::RequestDestroy(GameObject& object) {
@@ -407,10 +452,28 @@ void Runtime::ProcessDestroys() {
         _freedAddresses.clear();
         for (const auto& c : _freedComponents) _freedAddresses.push_back(c.get());
         std::sort(_freedAddresses.begin(), _freedAddresses.end());
-        for (auto* list : {&_components, &_updateList, &_lateUpdateList, &_pendingUpdates, &_startQueue, &_building}) {
-            EraseFreed(*list, _freedAddresses);
+        for (const auto& c : _freedComponents) _components.Remove(*c);
+        _components.CloseGapsIfSparse();
+        // A sleeper is on no update list; an awake one is where its order puts it, unless it
+        // never joined (made after this frame's merge): then its list is walked once.
+        const bool few = _freedComponents.size() <= FREE_ONE_BY_ONE;
+        bool missedUpdate = !few, missedLate = !few;
+        for (std::size_t i = 0; few && i < _freedAwake.size(); ++i) {
+            Component* c = _freedAwake[i];
+            if (!missedUpdate && ComponentLifecycle::Calls(*c, Component::CALLS_UPDATE)) {
+                missedUpdate = !EraseSorted(_updateList, c);
+            }
+            if (!missedLate && ComponentLifecycle::Calls(*c, Component::CALLS_LATE_UPDATE)) {
+                missedLate = !EraseSorted(_lateUpdateList, c);
+            }
+        }
+        if (missedUpdate) EraseFreed(_updateList, _freedAddresses);
+        if (missedLate) EraseFreed(_lateUpdateList, _freedAddresses);
+        for (auto* list : {&_pendingUpdates, &_startQueue, &_building}) {
+            if (!list->empty()) EraseFreed(*list, _freedAddresses);
         }
         _freedComponents.clear();
+        _freedAwake.clear();
     }
     // Objects last: a component's own end still finds its object whole.
     _freedObjects.clear();
@@ -418,7 +481,11 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::FreeComponent(Component& component) {
     _routines.StopAll(component);
-    if (_sleepers.Remove(component)) --_sleeping;
+    if (_sleepers.Remove(component)) {
+        --_sleeping;
+    } else {
+        _freedAwake.push_back(&component);
+    }
     SleepQueue::Forget(component);
     for (ComponentWatcher* watcher : _watchers) watcher->OnComponentFreed(component);
     ObjectLifetime::MarkDestroyed(component);

@@ -89,6 +89,13 @@ public:
     // Runs every pending destruction now (both phases); used by step 11 and scene loads.
     void ProcessDestroys();
 
+    // A pool's way to hand a tree out again as if new: every component of the tree that woke
+    // and is not waiting for destruction loses its timed routines, forgets its play state
+    // (OnRestart) and runs Start again in the first start step it is active and enabled in.
+    // Meant for an inactive tree (a restarted component still active starts in the next start
+    // step). Poses and active flags inside the tree are its owner's to put back.
+    void Restart(GameObject& root);
+
     // Objects built together (a template clone, a scene) are awoken together at the end.
     void BeginBuild();
     void EndBuild();
@@ -158,20 +165,28 @@ private:
 
     // Sorted by (ExecutionOrder, creation order): every live component (pause notifications),
     // and those whose type overrides Update or LateUpdate.
-    std::vector<Component*> _components;
     std::vector<Component*> _updateList;
     std::vector<Component*> _lateUpdateList;
     std::vector<Component*> _pendingUpdates;  // created since the last merge
     SleepQueue _sleepers{*this};
     ViewFinder _viewFinder = nullptr;
     std::size_t _sleeping = 0;
+    // In creation order. A component leaving leaves a gap (found by its order in two binary
+    // searches), and the gaps close once they make up a quarter of the list: a destruction
+    // costs the list a search, not a walk, however long the level.
     struct LiveList {
         std::vector<Component*> items;
         std::vector<std::uint64_t> orders;  // each item's creation order, kept for the gaps too
-        bool hasGaps = false;
+        std::size_t gaps = 0;
+        void Add(Component& component);
+        void Remove(const Component& component);
+        void CloseGapsIfSparse();
     };
     void CompactLive();
     LiveList _live[static_cast<std::size_t>(ComponentKind::COUNT)];
+    LiveList _components;                  // every merged component
+    std::vector<Component*> _pauseOrder;   // the pause notice's walk, in update order
+    std::vector<Component*> _freedAwake;   // freed this frame while not asleep: maybe on an update list
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startingNow;
     std::vector<Component*> _building;

@@ -23,7 +23,11 @@ public:
 
     // Objects without a parent, in creation order.
     void GetRootGameObjects(std::vector<GameObject*>& out) const;
-    const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
+    // Every object, in the order they came in.
+    const std::vector<std::shared_ptr<GameObject>>& Objects() const {
+        if (_holes > 0) CloseHoles();
+        return _objects;
+    }
 
     // Takes an object out for good (a refused file's, a tool's) and cuts its hierarchy links.
     void Discard(GameObject* object);
@@ -34,14 +38,20 @@ private:
     friend class SceneManager;
 
     void Add(std::shared_ptr<GameObject> object);
+    // A direct read of the object's own place: a scene's teardown removes every object.
     std::shared_ptr<GameObject> Remove(GameObject* object);
     void SetLoaded(bool loaded) { _loaded = loaded; }
+    // Closes up the places left empty by removals, keeping the order, and renumbers.
+    void CloseHoles() const;
 
     std::string _name;
     int _buildIndex;
     bool _prototype;
     bool _loaded = false;
-    std::vector<std::shared_ptr<GameObject>> _objects;
+    // A removed object leaves an empty place until the next read of the list, so removing is
+    // constant time and a teardown of n objects costs n, not n squared.
+    mutable std::vector<std::shared_ptr<GameObject>> _objects;
+    mutable std::size_t _holes = 0;
 };
 
 }  // namespace engine

@@ -116,15 +116,41 @@ void SleepQueue::Settle(Component& component, bool awake) {
     }
 }
 
+bool SleepQueue::Shift(Component& component, float z) {
+    std::size_t i = FirstAtOrAfter(component._sleepZ);
+    while (i < _items.size() && _items[i].z == component._sleepZ && _items[i].component != &component) ++i;
+    if (i == _items.size() || _items[i].component != &component) return false;
+    // After any others at the same z, as an insertion puts it.
+    while (i > 0 && _items[i - 1].z > z) {
+        _items[i] = _items[i - 1];
+        --i;
+    }
+    while (i + 1 < _items.size() && _items[i + 1].z <= z) {
+        _items[i] = _items[i + 1];
+        ++i;
+    }
+    _items[i] = {z, &component};
+    component._sleepZ = z;
+    return true;
+}
+
 void SleepQueue::Join() {
     if (_joining.empty()) return;
-    // First out of their old places (a move that kept its z keeps its place), while the list
-    // is still in order for the searches.
+    // Listed ones that moved walk to their new places past the few they overtook, never
+    // shifting the rest of a long level's list (a move that kept its z keeps its place); the
+    // list stays in order for the searches.
     std::size_t newcomers = 0;
     for (Component*& c : _joining) {
         if (c->_sleepListed) {
-            if (c->GetTransform().Position().z == c->_sleepZ) {
+            const float z = c->GetTransform().Position().z;
+            if (z == c->_sleepZ) {
                 c->_sleepJoining = false;
+                c = nullptr;
+                continue;
+            }
+            if (!std::isnan(z) && Shift(*c, z)) {
+                c->_sleepJoining = false;
+                Settle(*c, Inside(z));
                 c = nullptr;
                 continue;
             }

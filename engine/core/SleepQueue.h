@@ -55,6 +55,8 @@ private:
     };
     void Moved(Component& component);
     void Unlist(Component& component);
+    // A listed component to its place for its new z; false when it is not found listed.
+    bool Shift(Component& component, float z);
     void Compact();
     void Join();
     void Settle(Component& component, bool awake);

@@ -155,6 +155,15 @@ void ParticleSystem::OnDisable() {
     if (ParticleSimulation* simulation = ParticleSimulation::Current()) simulation->Remove(*this);
 }
 
+void ParticleSystem::OnRestart() {
+    _count = 0;
+    _playTime = 0.0f;
+    _unseenSeconds = 0.0f;
+    _emissionDebt = 0.0f;
+    _playing = false;
+    _emitting = false;
+}
+
 void ParticleSystem::Simulate(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     const glm::vec3 fall(0.0f, -GRAVITY * _gravity * deltaTime, 0.0f);

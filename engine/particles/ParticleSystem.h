@@ -107,6 +107,9 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Not playing, no particles left, the cycle and the unseen time back at 0: Start then
+    // plays it on awake as it would a new one.
+    void OnRestart() override;
 
 private:
     struct FloatParameter {

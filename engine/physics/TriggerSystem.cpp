@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerSystem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/ComponentLifecycle.h"
@@ -19,6 +20,8 @@ TriggerSystem::TriggerSystem() {
     _moved.reserve(1024);
     _current.reserve(256);
     _previous.reserve(256);
+    _kept.reserve(256);
+    _tested.reserve(256);
     _changed.reserve(64);
 }
 
@@ -156,16 +159,18 @@ void TriggerSystem::Test(const Entry& a, const Entry& b) {
     Collider* first = a.collider;
     Collider* second = b.collider;
     if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
-    _current.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
+    _tested.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
 }
 
 void TriggerSystem::Sweep() {
-    _current.clear();
-    // Pairs of two unmoved volumes overlap as they did.
+    // Pairs of two unmoved volumes overlap as they did; kept in the order they were in. A long
+    // level holds many such still contacts: only the few tested pairs are sorted, then merged in.
+    _kept.clear();
+    _tested.clear();
     for (const Pair& p : _previous) {
         const Collider* a = p.a.Get();
         const Collider* b = p.b.Get();
-        if (a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep) _current.push_back(p);
+        if (a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep) _kept.push_back(p);
     }
     // Each moved volume against its neighbours along z: those starting within its reach after
     // it, and those before it that reach into it (no entry is longer than the widest). Two moved
@@ -179,7 +184,9 @@ void TriggerSystem::Sweep() {
             if (!b.collider->_movedThisSweep && b.maxZ >= a.minZ) Test(b, a);
         }
     }
-    std::sort(_current.begin(), _current.end());
+    std::sort(_tested.begin(), _tested.end());
+    _current.clear();
+    std::merge(_kept.begin(), _kept.end(), _tested.begin(), _tested.end(), std::back_inserter(_current));
     for (Collider* c : _moved) c->_movedThisSweep = false;
 }
 

@@ -56,6 +56,8 @@ private:
     std::vector<Collider*> _dirty;
     std::vector<Collider*> _moved;  // re-bounded or joined in this pass
     float _widest = 0.0f;           // no entry is longer along z (it only grows between rebuilds)
+    std::vector<Pair> _kept;    // this pass's pairs of unmoved volumes, in order
+    std::vector<Pair> _tested;  // this pass's pairs with a moved volume
     std::vector<Pair> _current;
     std::vector<Pair> _previous;
     std::vector<Pair> _changed;

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/Instantiator.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/ParticleManager.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Tags.h"
 #include "packages/rope/RopeSystem.h"
+#include "packages/tween/Tweens.h"
 
 namespace jetline {
 
@@ -69,6 +71,48 @@ void Bot::Join(engine::GameObject& slot) {
     transform.SetParent(&slot.GetTransform(), false);
     transform.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     GetGameObject().SetActive(true);
+}
+
+void Bot::Awake() {
+    if (auto* volume = _waterCollider.Get()) _waterActive = volume->GetGameObject().ActiveSelf();
+    if (auto* water = _water.Get()) _jetLength = water->MaxLength();
+    if (engine::GameObject* model = _model.Get()) _modelScale = model->GetTransform().LocalScale();
+}
+
+void Bot::Die() {
+    if (_dying || _putAway || IsDestroyRequested()) return;
+    const jetline::Player* player = Dependencies::Instance() ? Dependencies::Player() : nullptr;
+    if (!player || !player->Keeps(*this)) {
+        engine::GameObject::Destroy(&GetGameObject());
+        return;
+    }
+    _dying = true;
+    // As a destroyed one: nothing of it touches, sprays or takes a gate from here on.
+    GetGameObject().SetActive(false);
+}
+
+void Bot::Recycle() {
+    _dying = false;
+    if (auto* haptics = Dependencies::HapticManager()) haptics->PlayBotDeath();
+    engine::Runtime& runtime = engine::Runtime::Get();
+    if (engine::GameObject* tubeStart = _tubeStart.Get()) {
+        tubeStart->SetActive(false);
+        runtime.Restart(*tubeStart);
+    }
+    GetGameObject().SetActive(false);
+    runtime.Restart(GetGameObject());
+    GetTransform().SetParent(nullptr, false);
+    _putAway = true;
+}
+
+void Bot::OnRestart() {
+    if (auto* volume = _waterCollider.Get()) volume->GetGameObject().SetActive(_waterActive);
+    if (auto* water = _water.Get()) water->SetMaxLength(_jetLength);
+    if (engine::GameObject* model = _model.Get()) {
+        tween::Tweens::Kill(*model);
+        model->GetTransform().SetLocalScale(_modelScale);
+    }
+    _waterParticleRenderer = nullptr;
 }
 
 void Bot::Start() {

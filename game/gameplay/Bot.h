@@ -2,10 +2,13 @@
 // A follower: a second runner standing in one of the character's formation slots. It runs
 // while the character runs and its jet copies the character's every frame, so each follower
 // is one more jet on the obstacles; it takes gates for the character, and a hose trails from
-// it to an end point that follows it loosely. Made by Player::AddPeople as the only child of
-// its slot; it lives until an obstacle destroys it or the game scene goes, and its hose end
-// point lives exactly as long. The character makes one per slot ahead, at level load, and
-// keeps it put away (inactive, off any slot) until it joins, so joining in play builds nothing.
+// it to an end point that follows it loosely. It stands in play as the only child of its slot.
+// The character makes one per slot at level load and keeps those not in play put away
+// (inactive, off any slot): one joins from there, and one an obstacle runs down goes back there
+// at the end of that frame, to join again later as a new one. It lives until the game scene
+// goes or it is destroyed, and its hose end point lives exactly as long.
+#include <glm/glm.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -36,17 +39,29 @@ public:
     bool IsPutAway() const { return _putAway; }
     // On `slot`, posed as a fresh copy is, then active: its Start runs in the next start step.
     void Join(engine::GameObject& slot);
+    // Run down by an obstacle: out of play at once (its volumes, jet, hose and look stop now),
+    // still holding its slot and the character's list until the frame's end, when the
+    // character takes it back (Recycle). Without a character that keeps it, it is destroyed.
+    void Die();
+    bool IsDying() const { return _dying; }
+    // The end of a death: the death's vibration, then put away with its hose end, restarted, so
+    // that it joins again exactly as a new copy would.
+    void Recycle();
 
     // Fields: "_water", "_waterCollider", "_waterParticle", "_animator", "_attachment",
     // "_model", "_tubeStartTemplate".
     void VisitFields(engine::FieldVisitor& v) override;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnAnimatorMove() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnDestroy() override;
+    // Puts back what play changed on its own parts: the jet's volume switched off and its
+    // length, the model's pulse.
+    void OnRestart() override;
 
 private:
     static constexpr const char* RUN_PARAMETER = "Run";
@@ -66,6 +81,11 @@ private:
     engine::Ref<engine::GameObject> _tubeStart;
     engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
     bool _putAway = false;
+    bool _dying = false;
+    // A new copy's values of what play changes, read at Awake.
+    bool _waterActive = false;
+    float _jetLength = 0.0f;
+    glm::vec3 _modelScale{1.0f};
 };
 
 }  // namespace jetline

@@ -16,6 +16,7 @@
 #include "game/feedback/ParticleManager.h"
 #include "game/flow/Dependencies.h"
 #include "game/flow/GameManager.h"
+#include "game/gameplay/Bot.h"
 #include "game/gameplay/Npc.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Rounding.h"
@@ -194,9 +195,15 @@ void DestructibleObstacle::OnTriggerEnter(engine::Collider& other) {
         _hittedBy.clear();
     } else if (object.CompareTag(Tags::BOT)) {
         // A follower touching two blocks in one frame dies once.
-        if (object.IsDestroyRequested()) return;
+        Bot* bot = object.GetComponent<Bot>();
+        if (object.IsDestroyRequested() || (bot && bot->IsDying())) return;
         if (auto* sound = Dependencies::SoundManager()) sound->PlayBotDeath();
-        engine::GameObject::Destroy(&object);
+        // A follower goes back to the character's pool; anything else tagged so just goes.
+        if (bot) {
+            bot->Die();
+        } else {
+            engine::GameObject::Destroy(&object);
+        }
     }
 }
 

@@ -83,14 +83,35 @@ void Player::FillPool() {
         bot->PutAway();
         _pool.emplace_back(bot);
     }
+    // Handed out from the back: the first slot's follower first.
+    std::reverse(_pool.begin(), _pool.end());
 }
 
 Bot* Player::TakeFromPool() {
-    while (_poolNext < _pool.size()) {
-        Bot* bot = _pool[_poolNext++].Get();
+    while (!_pool.empty()) {
+        Bot* bot = _pool.back().Get();
+        _pool.pop_back();
         if (bot && !bot->IsDestroyRequested() && bot->IsPutAway()) return bot;
     }
     return nullptr;
+}
+
+void Player::LateUpdate() {
+    for (std::size_t i = 0; i < _bots.size();) {
+        Bot* bot = _bots[i].Get();
+        if (!bot || !bot->IsDying()) {
+            ++i;
+            continue;
+        }
+        _bots.erase(_bots.begin() + static_cast<std::ptrdiff_t>(i));
+        bot->Recycle();
+        // Those destroyed outright meanwhile make room first: the pool stays within its slots.
+        std::erase_if(_pool, [](const engine::Handle<Bot>& pooled) {
+            const Bot* b = pooled.Get();
+            return !b || b->IsDestroyRequested();
+        });
+        _pool.emplace_back(bot);
+    }
 }
 
 void Player::Update() {
@@ -153,11 +174,10 @@ void Player::OnDestroy() {
     if (_gameStateObserver) _gameStateObserver->Dispose();
     _gameStateObserver.reset();
     // Put-away followers are roots of the scene: they go with the character, not after it.
-    for (std::size_t i = _poolNext; i < _pool.size(); ++i) {
-        if (Bot* bot = _pool[i].Get(); bot && bot->IsPutAway()) engine::GameObject::Destroy(&bot->GetGameObject());
+    for (const auto& pooled : _pool) {
+        if (Bot* bot = pooled.Get(); bot && bot->IsPutAway()) engine::GameObject::Destroy(&bot->GetGameObject());
     }
     _pool.clear();
-    _poolNext = 0;
 }
 
 void Player::BindState(GameState state) {
@@ -276,6 +296,10 @@ void Player::RemoveBot(Bot* bot) {
     const engine::Handle<Bot> handle(bot);
     auto it = std::find(_bots.begin(), _bots.end(), handle);
     if (it != _bots.end()) _bots.erase(it);
+}
+
+bool Player::Keeps(const Bot& bot) const {
+    return std::find(_bots.begin(), _bots.end(), engine::Handle<Bot>(&bot)) != _bots.end();
 }
 
 void Player::Bounce(bool malus) {

@@ -6,8 +6,9 @@
 // change (damage per second, jet length and thickness) and the list of its followers.
 // One per game scene, on the character's body object (with its Animator and body volume),
 // made and destroyed with the scene; Dependencies hands it out. Followers live as the only
-// child of one of its formation slots; the list here only tracks them by handle. Those that
-// have not joined yet wait, inactive, in a pool made when it starts.
+// child of one of its formation slots; the list here only tracks them by handle. Those not in
+// play wait, inactive, in a pool made when it starts; one that died goes back to it at the end
+// of the frame it died in.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,11 +52,15 @@ public:
     void AddPeople();
     // Called by a dying follower; the slot itself frees once its object is gone.
     void RemoveBot(Bot* bot);
+    // Whether the follower is in the list (in play, or dying this frame).
+    bool Keeps(const Bot& bot) const;
     // A pulse of the model and of every follower, shrinking for a malus, swelling otherwise.
     void Bounce(bool malus);
 
     // Live followers, in the order they were spawned.
     const std::vector<engine::Handle<Bot>>& Bots() const { return _bots; }
+    // Put-away followers, the next to join last (one destroyed meanwhile reads as dead).
+    const std::vector<engine::Handle<Bot>>& Pool() const { return _pool; }
     // The formation slots, as the scene sets them.
     const std::vector<engine::Ref<engine::GameObject>>& BotPositions() const { return _botPositions; }
 
@@ -67,6 +72,8 @@ protected:
     void Start() override;
     void Update() override;
     void OnAnimatorMove() override;
+    // The frame's dead followers leave the list and their slots, back into the pool.
+    void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnDestroy() override;
 
@@ -97,10 +104,11 @@ private:
     float _waterJetScale = 0.0f;
     engine::Ref<engine::ParticleSystem> _waterParticleRenderer;
     std::vector<engine::Handle<Bot>> _bots;
-    // One follower per slot made at level load, handed out first to last; a follower that
-    // died is not reused, so a join after the pool runs dry makes a new one.
+    // Put-away followers, the next to join last: one per slot made at level load (the first
+    // slot's next), and each that died since, the latest next. The character never keeps more
+    // followers than slots, so it never grows; only one destroyed outright (not through a
+    // death) is missing, and a join with the pool empty makes a new one.
     std::vector<engine::Handle<Bot>> _pool;
-    std::size_t _poolNext = 0;
 };
 
 }  // namespace jetline

@@ -43,6 +43,7 @@ protected:
     void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
+    void OnRestart() override { Record("OnRestart"); }
 
 private:
     void Record(const std::string& event) {

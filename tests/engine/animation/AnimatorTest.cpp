@@ -357,3 +357,43 @@ TEST_F(AnimatorTest, NothingAnimatesBeyondTheCamerasFarDistanceAndItCatchesUpInR
     Frames(1);
     EXPECT_NEAR(far->DeltaPosition().z, RUN_SPEED * STEP, 1e-5f);
 }
+
+namespace {
+
+// A pool hands a used follower out again: its animator starts over as a new one does, whatever
+// it was playing, whichever parameters were set and however long it lay beyond the camera.
+TEST_F(AnimatorTest, ARestartedAnimatorPlaysExactlyAsANewOne) {
+    auto* camera = Make("Camera")->AddComponent<engine::Camera>();
+    camera->SetClipPlanes(0.3f, 50.0f);
+    Animator* used = MakeRunner("Used");
+    used->SetBool("Run", true);
+    Frames(20);
+    used->GetTransform().SetPosition({0, 0, 100});
+    Frames(20);  // asleep out there: the time it slept waits to be caught up
+    used->SetTrigger("Dance_2");
+    used->GetGameObject().SetActive(false);
+    const std::uint64_t serial = used->StateSerial();
+    engine::Runtime::Get().Restart(used->GetGameObject());
+    EXPECT_NE(used->StateSerial(), serial) << "its state starts anew for those who read it";
+    used->GetTransform().SetPosition({0, 0, 0});
+    EXPECT_EQ(used->CurrentStateName(), "Idle");
+    EXPECT_EQ(used->NormalizedTime(), 0.0f);
+    EXPECT_FALSE(used->GetBool("Run"));
+    EXPECT_FALSE(used->GetBool("Dance_2"));
+    EXPECT_EQ(used->DeltaPosition(), glm::vec3(0.0f));
+
+    Animator* fresh = MakeRunner("Fresh");
+    used->GetGameObject().SetActive(true);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 5) {
+            for (Animator* a : {used, fresh}) a->SetBool("Run", true);
+        }
+        Frames(1);
+        ASSERT_EQ(used->CurrentStateName(), fresh->CurrentStateName()) << frame;
+        ASSERT_EQ(used->NormalizedTime(), fresh->NormalizedTime()) << frame;
+        ASSERT_EQ(used->DeltaPosition(), fresh->DeltaPosition()) << frame;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+}  // namespace

@@ -268,6 +268,43 @@ TEST_F(RuntimeTest, ComponentOfAnInactiveObjectWakesAndStartsOnFirstActivation) 
     EXPECT_THAT(events, ElementsAre("s:Awake", "s:OnEnable", "s:Start", "s:Update", "s:LateUpdate"));
 }
 
+// A pool hands a used tree out again as a new one: each component that woke forgets its play
+// state and its routines, and starts again once the tree is back in play; one that never woke,
+// or one on its way out, is left alone.
+TEST_F(RuntimeTest, ARestartedTreeStartsAgainWhenBackInPlayAndItsRoutinesEnd) {
+    auto* root = Make("Pooled");
+    root->AddComponent<Recorder>(&events, "root");
+    auto* stepper = root->AddComponent<Stepper>();
+    stepper->log = &events;
+    auto* child = Make("Child", root);
+    child->AddComponent<Recorder>(&events, "child");
+    auto* leaving = child->AddComponent<Recorder>(&events, "leaving");
+    auto* unwoken = Make("Unwoken", root);
+    unwoken->SetActive(false);
+    unwoken->AddComponent<Recorder>(&events, "unwoken");
+    Frames(3);
+    stepper->Begin();  // waits for the next frame
+    engine::GameObject::Destroy(leaving);
+    events.clear();
+
+    root->SetActive(false);
+    engine::Runtime::Get().Restart(*root);
+    Frames(2);
+    root->SetActive(true);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("root:OnDisable", "child:OnDisable", "leaving:OnDisable", "root:OnRestart",
+                                    "child:OnRestart", "leaving:OnDestroy", "root:OnEnable", "child:OnEnable",
+                                    "root:Start", "child:Start", "root:Update", "child:Update", "root:LateUpdate",
+                                    "child:LateUpdate"));
+
+    // Restarted while in play, it starts again in the next frame's start step.
+    events.clear();
+    engine::Runtime::Get().Restart(*child);
+    Frames(1);
+    EXPECT_THAT(events, ElementsAre("child:OnRestart", "child:Start", "root:Update", "child:Update", "root:LateUpdate",
+                                    "child:LateUpdate"));
+}
+
 TEST_F(RuntimeTest, ACallbackThatThrowsIsLoggedAndReportedAndTheFrameGoesOn) {
     std::vector<std::string> reported;
     engine::Guard::SetCrashHook([&](std::string_view where, std::exception_ptr) { reported.emplace_back(where); });
@@ -385,4 +422,58 @@ TEST_F(RuntimeTest, DestroyedComponentsNeverUpdateAgainAndTheRestKeepTheirOrder)
     Frames(1);
     expectOneFrame();
     EXPECT_EQ(runtime.UpdateListSize(), static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true)));
+}
+
+// A destruction takes its components out of the lists by their places in the order, not by a
+// walk; the pause notice walks what is left in update order. Covered together: gaps left in
+// the list of all components, mixed execution orders, and a component made after the frame's
+// merge and destroyed in that same frame (on no update list yet).
+TEST_F(RuntimeTest, AfterDestructionsTheSurvivorsUpdateAndPauseInUpdateOrder) {
+    constexpr int COUNT = 40;
+    const int orders[] = {0, -5, 3};
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < COUNT; ++i) {
+        recorders.push_back(Make("R")->AddComponent<Recorder>(nullptr, std::to_string(i), orders[i % 3]));
+    }
+    Frames(1);
+    std::vector<bool> alive(COUNT, true);
+    for (int i : {4, 7, 21}) {
+        engine::GameObject::Destroy(&recorders[i]->GetGameObject());
+        alive[i] = false;
+    }
+    Recorder* madeLate = nullptr;
+    recorders[0]->On("Update", [&](Recorder&) {
+        madeLate = Make("Late")->AddComponent<Recorder>(nullptr, "late", -5);
+        engine::GameObject::Destroy(madeLate);
+        engine::GameObject::Destroy(recorders[10]);  // the component alone
+        alive[10] = false;
+    });
+    Frames(1);
+
+    EventLog expected[2];  // pause, then one frame's updates and late updates
+    for (int order : {-5, 0, 3}) {
+        for (int i = 0; i < COUNT; ++i) {
+            if (!alive[i] || orders[i % 3] != order) continue;
+            expected[0].push_back(std::to_string(i) + ":Pause");
+            expected[1].push_back(std::to_string(i) + ":Update");
+        }
+    }
+    const std::size_t updates = expected[1].size();
+    for (std::size_t i = 0; i < updates; ++i) {
+        expected[1].push_back(expected[1][i].substr(0, expected[1][i].find(':')) + ":LateUpdate");
+    }
+    EventLog log;
+    for (int i = 0; i < COUNT; ++i) {
+        if (alive[i]) recorders[i]->SetLog(&log);
+    }
+    runtime.SetApplicationPaused(true);
+    EXPECT_EQ(log, expected[0]);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, expected[1]);
+    EXPECT_EQ(runtime.UpdateListSize(), updates);
+    EXPECT_EQ(runtime.LateUpdateListSize(), updates);
+    for (int i = 0; i < COUNT; ++i) {
+        if (alive[i]) recorders[i]->SetLog(nullptr);
+    }
 }

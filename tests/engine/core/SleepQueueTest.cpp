@@ -3,6 +3,8 @@
 // woken by a move of their own object or an ancestor, and never asleep without a camera.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,43 @@ TEST_F(SleepQueueTest, NothingSleepsWithoutACameraAndASleeperGoesCleanlyWhenDest
     EXPECT_THAT(Frame(), IsEmpty()) << "its place on the queue went with it";
     CameraAt(5000.0f);
     EXPECT_THAT(Frame(), ElementsAre("Far", "Far:late"));
+}
+
+// Many sleepers, some of them moving every frame past their neighbours and across the
+// window's edges while the view moves too: each frame exactly those within the reach along z
+// are called, in creation order. A moved one that lands in the wrong place in the z order
+// is missed by a later crossing, and this catches it.
+TEST_F(SleepQueueTest, MovedSleepersKeepTheQueueInOrderAsTheyPassEachOtherAndTheEdges) {
+    AddCamera();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> anywhere(-150.0f, 250.0f);
+    std::uniform_real_distribution<float> step(-9.0f, 9.0f);
+    constexpr int COUNT = 60;
+    std::vector<engine::Transform*> transforms;
+    for (int i = 0; i < COUNT; ++i) {
+        transforms.push_back(&MakeAt("S" + std::to_string(i), anywhere(random))->GetTransform());
+    }
+    // Two share a z, so the order among equals is walked too.
+    transforms[1]->SetPosition(transforms[0]->Position());
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        const float cameraZ = 50.0f + 120.0f * std::sin(static_cast<float>(frame) * 0.05f);
+        CameraAt(cameraZ);
+        for (int i = frame % 3; i < COUNT; i += 3) {
+            glm::vec3 at = transforms[i]->Position();
+            at.z += step(random);
+            transforms[i]->SetPosition(at);
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < COUNT; ++i) {
+            if (std::abs(transforms[i]->Position().z - cameraZ) <= FAR_CLIP + 1.0f) {
+                expected.push_back("S" + std::to_string(i));
+            }
+        }
+        std::vector<std::string> updated = Frame();
+        std::erase_if(updated, [](const std::string& e) { return e.ends_with(":late"); });
+        ASSERT_EQ(updated, expected);
+    }
 }
 
 }  // namespace

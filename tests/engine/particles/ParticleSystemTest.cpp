@@ -337,6 +337,38 @@ TEST_F(ParticleSystemTest, DisabledOrDestroyedSystemsLeaveTheSimulation) {
     EXPECT_EQ(engine::ParticleSimulation::Current()->Count(), 0u);
 }
 
+// A pool hands a used effect out again: it starts over as a new one, played on awake from the
+// beginning of its cycle, with nothing left of its last particles or its emission.
+TEST_F(ParticleSystemTest, ARestartedSystemPlaysExactlyAsANewOne) {
+    auto shape = [](ParticleSystem& system) {
+        system.SetLooping(true);
+        system.SetDuration(0.7f);
+        system.SetEmissionRate(25.0f);
+        system.SetStartLifetime(10.0f, 10.0f);
+        system.SetMaxParticles(1000);
+    };
+    auto* used = Make("Used")->AddComponent<ParticleSystem>();
+    shape(*used);
+    Frames(47);  // mid-cycle, with a part of a particle owed
+    ASSERT_GT(used->ParticleCount(), 0u);
+    used->GetGameObject().SetActive(false);
+    engine::Runtime::Get().Restart(used->GetGameObject());
+    EXPECT_FALSE(used->IsPlaying());
+    EXPECT_EQ(used->ParticleCount(), 0u);
+    EXPECT_EQ(used->PlaybackTime(), 0.0f);
+
+    auto* fresh = Make("Fresh")->AddComponent<ParticleSystem>();
+    shape(*fresh);
+    used->GetGameObject().SetActive(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        ASSERT_EQ(used->IsPlaying(), fresh->IsPlaying()) << frame;
+        ASSERT_EQ(used->ParticleCount(), fresh->ParticleCount()) << frame;
+        ASSERT_EQ(used->PlaybackTime(), fresh->PlaybackTime()) << frame;
+    }
+    EXPECT_TRUE(fresh->IsPlaying());
+}
+
 // A malformed field: one line naming the object and the field's fix, and a safe value.
 TEST_F(ParticleSystemTest, ReportsBadFieldsInOneLineEach) {
     struct Case {

@@ -1,6 +1,7 @@
 // Followers through the shipped game scene and templates: the formation's slots, the jet that
 // copies the character's from the first frame, running with the finger, pulses, a death that
 // frees the slot, and a scene unload with followers alive.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -100,33 +101,195 @@ TEST_F(BotTest, ShippedTemplatesHoldWhatTheFollowerReliesOn) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// However it leaves (run down by an obstacle in play, or destroyed outright), a follower holds
+// its slot and its place in the list to the end of that frame; then the slot is the first free
+// one again. One run down goes back to the pool with its hose end and is the next to join.
 TEST_F(BotTest, FollowersFillTheFirstFreeSlotAndASlotFreedThisFrameIsStillTaken) {
-    Player().AddPeople();
-    Player().AddPeople();
-    Frames(2);
-    Bot* first = BotIn(0);
-    Bot* second = BotIn(1);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    const engine::Handle<engine::GameObject> firstEnd(first->TubeStart());
-    ASSERT_TRUE(firstEnd.IsAlive());
-    Quiet();
-    haptics->effects.clear();
+    struct Case {
+        const char* label;
+        bool runDown;  // as an obstacle does it; else destroyed outright
+    };
+    for (const Case& c : {Case{"destroyed outright", false}, Case{"run down", true}}) {
+        SCOPED_TRACE(c.label);
+        StartGameScene();  // a new character each time
+        Player().AddPeople();
+        Player().AddPeople();
+        Frames(2);
+        Bot* first = BotIn(0);
+        Bot* second = BotIn(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        const engine::Handle<Bot> firstHandle(first);
+        const engine::Handle<engine::GameObject> firstEnd(first->TubeStart());
+        ASSERT_TRUE(firstEnd.IsAlive());
+        Quiet();
+        haptics->effects.clear();
 
-    engine::GameObject::Destroy(&first->GetGameObject());  // as an obstacle would
-    Player().AddPeople();                                  // in the same frame
-    Bot* third = BotIn(2);
-    EXPECT_NE(third, nullptr) << "the dying follower still holds the first slot";
+        if (c.runDown) {
+            first->Die();
+        } else {
+            engine::GameObject::Destroy(&first->GetGameObject());
+        }
+        Player().AddPeople();  // in the same frame
+        Bot* third = BotIn(2);
+        EXPECT_NE(third, nullptr) << "the dying follower still holds the first slot";
+        Frames(1);
+        EXPECT_EQ(BotIn(0), nullptr) << "free once the follower is gone";
+        const std::vector<engine::Handle<Bot>> expected{second, third};
+        EXPECT_EQ(Player().Bots(), expected) << "the dead one left the list; the rest keep their order";
+        EXPECT_EQ(Count("preset 6"), 1) << "a follower's death vibrates";
+        if (c.runDown) {
+            ASSERT_TRUE(firstHandle.IsAlive()) << "kept for a later join";
+            EXPECT_TRUE(first->IsPutAway());
+            EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+            EXPECT_EQ(first->GetTransform().Parent(), nullptr) << "off its slot";
+            ASSERT_TRUE(firstEnd.IsAlive()) << "its hose end waits with it";
+            EXPECT_FALSE(firstEnd->ActiveSelf());
+        } else {
+            EXPECT_FALSE(firstHandle.IsAlive());
+            EXPECT_FALSE(firstEnd.IsAlive()) << "its hose end went with it";
+        }
+
+        Player().AddPeople();
+        EXPECT_NE(BotIn(0), nullptr) << "the freed slot is first again";
+        EXPECT_EQ(Player().Bots().size(), 3u);
+        if (c.runDown) EXPECT_EQ(BotIn(0), first) << "the one that died is the next to join";
+        Frames(1);
+        EXPECT_EQ(Count("preset 6"), 1) << "a join vibrates nothing";
+        EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+// What the test compares of a follower, frame by frame; places are the runner's distance.
+struct Look {
+    glm::vec3 at;
+    std::string state;
+    float stateTime;
+    bool runs;
+    float jet;
+    bool water;
+    glm::vec3 volume;
+    bool spraying;
+    std::size_t particles;
+    float sprayTime;
+    std::vector<glm::vec3> hose;
+    glm::vec3 hoseEnd;
+    glm::vec3 pulse;
+};
+
+void ExpectSame(const Look& a, const Look& b, int frame, bool particlesToo) {
+    SCOPED_TRACE(frame);
+    auto near = [](const glm::vec3& x, const glm::vec3& y) { return glm::length(x - y) < 1e-3f; };
+    EXPECT_TRUE(near(a.at, b.at));
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_NEAR(a.stateTime, b.stateTime, 1e-5f);
+    EXPECT_EQ(a.runs, b.runs);
+    EXPECT_NEAR(a.jet, b.jet, 1e-5f);
+    EXPECT_EQ(a.water, b.water);
+    EXPECT_TRUE(near(a.volume, b.volume));
+    EXPECT_EQ(a.spraying, b.spraying);
+    // Particles live a random while: counts only match before the first can die.
+    if (particlesToo) EXPECT_EQ(a.particles, b.particles);
+    EXPECT_NEAR(a.sprayTime, b.sprayTime, 1e-5f);
+    ASSERT_EQ(a.hose.size(), b.hose.size());
+    for (std::size_t i = 0; i < a.hose.size(); ++i) EXPECT_TRUE(near(a.hose[i], b.hose[i])) << "hose point " << i;
+    EXPECT_TRUE(near(a.hoseEnd, b.hoseEnd));
+    EXPECT_TRUE(near(a.pulse, b.pulse));
+}
+
+// A follower run down in play comes back from the pool at a later join, and from that join on
+// it is a new follower: its place, animation, jet, spray, hose and pulse go frame by frame as in
+// its first life, though it died running, spraying and pulsing, with its hose swinging.
+TEST_F(BotTest, AFollowerThatDiedJoinsAgainExactlyAsANewOne) {
+    // An empty track: nothing in the level runs into the follower or takes its gates.
+    engine::Scene* level = engine::SceneManager::GetSceneByName("Level_01");
+    ASSERT_NE(level, nullptr);
+    std::vector<engine::GameObject*> roots;
+    level->GetRootGameObjects(roots);
+    for (engine::GameObject* root : roots) root->SetActive(false);
+    StartRun();
+    Down();
+    Seconds(3.0f);  // the character's jet is fully open
+    constexpr int FRAMES = 50;
+    auto look = [&](Bot& bot) {
+        const glm::vec3 runner = PlayerTransform().Position();
+        const engine::GameObject& object = bot.GetGameObject();
+        const auto* spray = Child(object, "Jet", "Water", "Spray")->GetComponent<engine::ParticleSystem>();
+        const auto* animator = object.GetComponent<engine::Animator>();
+        Look l{object.GetTransform().Position() - runner,
+               animator->CurrentStateName(),
+               animator->NormalizedTime(),
+               Runs(object),
+               Jet(object).MaxLength(),
+               Water(object)->ActiveSelf(),
+               Water(object)->GetComponent<engine::BoxCollider>()->Size(),
+               spray->IsPlaying(),
+               spray->ParticleCount(),
+               spray->PlaybackTime(),
+               {},
+               bot.TubeStart()->GetTransform().Position() - runner,
+               ModelOf(object)->LocalScale()};
+        for (const glm::vec3& p : object.GetComponentInChildren<rope::Rope>()->Points()) l.hose.push_back(p - runner);
+        return l;
+    };
+    auto joinAndWatch = [&] {
+        Player().AddPeople();
+        std::vector<Look> looks;
+        for (int i = 0; i < FRAMES; ++i) {
+            Frames(1);
+            looks.push_back(look(*BotIn(0)));
+        }
+        return looks;
+    };
+    const std::vector<Look> firstLife = joinAndWatch();
+    Bot* bot = BotIn(0);
+    const engine::Handle<Bot> handle(bot);
+    Frames(40);
+    Player().Bounce(true);
+    Frames(3);
+    ASSERT_GT(Child(bot->GetGameObject(), "Jet", "Water", "Spray")->GetComponent<engine::ParticleSystem>()->ParticleCount(), 0u);
+    bot->Die();  // as an obstacle in its lane does
     Frames(1);
-    EXPECT_EQ(BotIn(0), nullptr) << "free once the follower is gone";
-    const std::vector<engine::Handle<Bot>> expected{second, third};
-    EXPECT_EQ(Player().Bots(), expected) << "the dead one left the list; the rest keep their order";
-    EXPECT_EQ(Count("preset 6"), 1) << "a follower's death vibrates";
-    EXPECT_FALSE(firstEnd.IsAlive()) << "its hose end went with it";
+    ASSERT_EQ(BotIn(0), nullptr);
+    Seconds(1.0f);
 
+    const std::vector<Look> secondLife = joinAndWatch();
+    ASSERT_EQ(BotIn(0), handle.Get()) << "the same follower, from the pool";
+    for (int i = 0; i < FRAMES && !HasFailure(); ++i) ExpectSame(secondLife[i], firstLife[i], i, i < 15);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// A follower destroyed while put away is out of the pool for good: joins skip it, and once the
+// pool is empty a join makes a new follower, which a death then puts in the pool.
+TEST_F(BotTest, AFollowerDestroyedInThePoolIsSkippedAndAnEmptyPoolMakesANewOne) {
+    const std::vector<engine::Handle<Bot>> pooled = Player().Pool();
+    ASSERT_EQ(pooled.size(), 4u);
+    const engine::Handle<engine::GameObject> end(pooled.back()->TubeStart());
+    engine::GameObject::Destroy(&pooled.back()->GetGameObject());  // the next in line
+    Player().AddPeople();                                          // in the same frame
+    ASSERT_EQ(Player().Bots().size(), 1u);
+    EXPECT_EQ(Player().Bots().front(), pooled[2]) << "the one after it joined instead";
+    Frames(1);
+    EXPECT_FALSE(pooled.back().IsAlive());
+    EXPECT_FALSE(end.IsAlive()) << "its hose end went with it";
+
+    engine::GameObject::Destroy(&pooled[0]->GetGameObject());
+    engine::GameObject::Destroy(&pooled[1]->GetGameObject());
+    Frames(1);
     Player().AddPeople();
-    EXPECT_NE(BotIn(0), nullptr) << "the freed slot is first again";
-    EXPECT_EQ(Player().Bots().size(), 3u);
+    Bot* made = BotIn(1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::count(pooled.begin(), pooled.end(), engine::Handle<Bot>(made)), 0) << "a new copy";
+    Frames(2);
+    ASSERT_NE(made->TubeStart(), nullptr);
+    EXPECT_TRUE(made->TubeStart()->ActiveInHierarchy());
+    EXPECT_EQ(made->GetGameObject().GetComponentInChildren<rope::Rope>()->Target(), &made->TubeStart()->GetTransform());
+
+    made->Die();
+    Frames(1);
+    EXPECT_EQ(Player().Pool(), std::vector<engine::Handle<Bot>>{engine::Handle<Bot>(made)}) << "put away for the next join";
+    EXPECT_TRUE(made->IsPutAway());
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(BotTest, TheCharacterAndEveryFollowerPulseTogetherAndANewOneJoinsThePulse) {

@@ -71,4 +71,39 @@ TEST_F(SteadyFrame, FollowersJoiningInPlayAllocateNothing) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// A follower run down in play goes back to the pool at the end of that frame and the next join
+// takes it from there: in every slot in turn, neither the death, nor the join, nor the frames
+// after them (its restart, its jet opening again, its hose laid out anew) touch the heap.
+TEST_F(SteadyFrame, FollowersDyingAndJoiningAgainInPlayAllocateNothing) {
+#ifndef JETLINE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without sanitizers";
+#endif
+    StartRun();
+    Down();
+    Frames(2);
+    const std::size_t slots = Player().BotPositions().size();
+    for (std::size_t i = 0; i < slots; ++i) Player().AddPeople();
+    Frames(3);
+    std::string allocating;
+    for (std::size_t i = 0; i < slots; ++i) {
+        jetline::Bot* bot = BotIn(i);
+        ASSERT_NE(bot, nullptr) << i;
+        g_allocations = 0;
+        g_counting = true;
+        bot->Die();  // as an obstacle in its lane does
+        Frames(2);
+        Player().AddPeople();
+        Frames(3);
+        g_counting = false;
+        if (g_allocations.load() > 0) {
+            allocating += " slot " + std::to_string(i) + ": " + std::to_string(g_allocations.load()) + ";";
+        }
+        EXPECT_EQ(BotIn(i), bot) << "back from the pool into its own slot";
+    }
+    EXPECT_TRUE(Game().IsGame());
+    EXPECT_EQ(Player().Bots().size(), slots);
+    EXPECT_EQ(allocating, "") << "deaths and joins that allocated";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 }  // namespace
