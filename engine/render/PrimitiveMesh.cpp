@@ -1,7 +1,6 @@
 #include "engine/render/PrimitiveMesh.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -119,16 +118,11 @@ constexpr bool EveryLevelIsWellFormed() {
 static_assert(EveryLevelIsWellFormed());
 
 int PrimitiveMesh::DetailFor(float radiusPixels, float reachPixels) {
-    // A regular n-gon's edge midpoints sit r (1 - cos(pi / n)) inside its circle. Worked out
-    // once: the renderer asks for every round shape it draws, every frame.
-    static const std::array<float, DETAIL_LEVELS> SAGS = [] {
-        std::array<float, DETAIL_LEVELS> sags{};
-        for (int detail = 0; detail < DETAIL_LEVELS; ++detail) {
-            sags[detail] = 1.0f - std::cos(glm::pi<float>() / static_cast<float>(ROUND_SEGMENTS[detail]));
-        }
-        return sags;
-    }();
-    auto within = [](float pixels, int detail) { return pixels * SAGS[detail] <= OUTLINE_TOLERANCE_PIXELS; };
+    // A regular n-gon's edge midpoints sit r (1 - cos(pi / n)) inside its circle.
+    auto within = [](float pixels, int detail) {
+        const float sag = 1.0f - std::cos(glm::pi<float>() / static_cast<float>(ROUND_SEGMENTS[detail]));
+        return pixels * sag <= OUTLINE_TOLERANCE_PIXELS;
+    };
     for (int detail = DETAIL_LEVELS - 1; detail > 0; --detail) {
         if (detail == DETAIL_LEVELS - 1 && !within(std::max(radiusPixels, reachPixels), detail)) continue;
         if (within(radiusPixels, detail)) return detail;
