@@ -153,7 +153,9 @@ TEST_F(BotTest, FollowersFillTheFirstFreeSlotAndASlotFreedThisFrameIsStillTaken)
         Player().AddPeople();
         EXPECT_NE(BotIn(0), nullptr) << "the freed slot is first again";
         EXPECT_EQ(Player().Bots().size(), 3u);
-        if (c.runDown) EXPECT_EQ(BotIn(0), first) << "the one that died is the next to join";
+        if (c.runDown) {
+            EXPECT_EQ(BotIn(0), first) << "the one that died is the next to join";
+        }
         Frames(1);
         EXPECT_EQ(Count("preset 6"), 1) << "a join vibrates nothing";
         EXPECT_TRUE(log.Errors().empty());
@@ -189,7 +191,9 @@ void ExpectSame(const Look& a, const Look& b, int frame, bool particlesToo) {
     EXPECT_TRUE(near(a.volume, b.volume));
     EXPECT_EQ(a.spraying, b.spraying);
     // Particles live a random while: counts only match before the first can die.
-    if (particlesToo) EXPECT_EQ(a.particles, b.particles);
+    if (particlesToo) {
+        EXPECT_EQ(a.particles, b.particles);
+    }
     EXPECT_NEAR(a.sprayTime, b.sprayTime, 1e-5f);
     ASSERT_EQ(a.hose.size(), b.hose.size());
     for (std::size_t i = 0; i < a.hose.size(); ++i) EXPECT_TRUE(near(a.hose[i], b.hose[i])) << "hose point " << i;
