@@ -3,15 +3,9 @@
 // maths can be read in one place. Vertex attribute locations match Renderer's layout.
 namespace engine::shaders {
 
-// Per vertex: position, face normal. Per instance: the model matrix's top three rows, colour
-// (the normals' matrix is worked out here: three attributes fewer to fetch per vertex).
-// Every vertex of a triangle carries the face's normal, so the face's light is worked out
-// here, once per vertex instead of once per pixel, and handed on flat. So is the fog, for the
-// shapes the renderer gives this program: those wholly nearer than the fog's start, where it
-// is nothing anywhere, and small ones, whose faces are too small for the fog to change across
-// them by a step of colour. The pixels only write what they are handed. Others take
-// MESH_FOGGED_*, which keep the fog per pixel. uFog is (start, 1 / (end - start)).
-inline constexpr const char* MESH_VERTEX = R"(#version 300 es
+// What both mesh vertex shaders share: the inputs, the light, the model matrix and the
+// normals' matrix. Each program is built from it and its own main part below.
+inline constexpr const char* MESH_VERTEX_SHARED = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModelRow0;
@@ -23,8 +17,6 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 flat out vec4 vColor;
 // The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
 vec3 ModelTimes(vec4 p) { return vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p)); }
@@ -36,6 +28,19 @@ vec3 WorldNormal(vec3 local) {
     vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
     return normalize(dot(r0, c0) < 0.0 ? -n : n);
 }
+)";
+
+// Per vertex: position, face normal. Per instance: the model matrix's top three rows, colour
+// (the normals' matrix is worked out here: three attributes fewer to fetch per vertex).
+// Every vertex of a triangle carries the face's normal, so the face's light is worked out
+// here, once per vertex instead of once per pixel, and handed on flat. So is the fog, for the
+// shapes the renderer gives this program: those wholly nearer than the fog's start, where it
+// is nothing anywhere, and small ones, whose faces are too small for the fog to change across
+// them by a step of colour. The pixels only write what they are handed. Others take
+// MESH_FOGGED_*, which keep the fog per pixel. uFog is (start, 1 / (end - start)).
+inline constexpr const char* MESH_VERTEX_MAIN = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 void main() {
     vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
     vec3 n = WorldNormal(aNormal);
@@ -56,30 +61,8 @@ void main() {
 )";
 
 // The same light; the fog by each pixel's own distance.
-inline constexpr const char* MESH_FOGGED_VERTEX = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModelRow0;
-layout(location = 3) in vec4 aModelRow1;
-layout(location = 4) in vec4 aModelRow2;
-layout(location = 5) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-flat out vec4 vColor;
+inline constexpr const char* MESH_FOGGED_VERTEX_MAIN = R"(
 out vec3 vFromCamera;
-// The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
-vec3 ModelTimes(vec4 p) { return vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p)); }
-// The inverse transpose of the model's 3x3 part, up to its determinant: its cofactors, which
-// the rows' cross products give; the determinant's sign keeps a mirrored shape's faces outward.
-vec3 WorldNormal(vec3 local) {
-    vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
-    vec3 c0 = cross(r1, r2);
-    vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
-    return normalize(dot(r0, c0) < 0.0 ? -n : n);
-}
 void main() {
     vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
     vFromCamera = world.xyz - uCameraPosition;

@@ -99,8 +99,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Initialize(std::string& error) {
-    if (!_meshProgram.Build("mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, error)) return false;
-    if (!_foggedMeshProgram.Build("fogged mesh", shaders::MESH_FOGGED_VERTEX, shaders::MESH_FOGGED_FRAGMENT, error)) {
+    if (!_meshProgram.Build("mesh", {shaders::MESH_VERTEX_SHARED, shaders::MESH_VERTEX_MAIN}, shaders::MESH_FRAGMENT,
+                            error)) {
+        return false;
+    }
+    if (!_foggedMeshProgram.Build("fogged mesh", {shaders::MESH_VERTEX_SHARED, shaders::MESH_FOGGED_VERTEX_MAIN},
+                                  shaders::MESH_FOGGED_FRAGMENT, error)) {
         return false;
     }
     if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;

@@ -14,9 +14,9 @@ std::string FirstLine(std::string log) {
     return log.empty() ? "no details from the driver" : log;
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& log) {
+GLuint Compile(GLenum stage, std::initializer_list<const char*> parts, std::string& log) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,14 +35,15 @@ ShaderProgram::~ShaderProgram() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool ShaderProgram::Build(const char* name, std::initializer_list<const char*> vertexParts, const char* fragmentSource,
+                          std::string& error) {
     std::string log;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexParts, log);
     if (!vertex) {
         error = fmt::format("The {} vertex shader did not compile: {}", name, FirstLine(log));
         return false;
     }
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, {fragmentSource}, log);
     if (!fragment) {
         glDeleteShader(vertex);
         error = fmt::format("The {} fragment shader did not compile: {}", name, FirstLine(log));
