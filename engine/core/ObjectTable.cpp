@@ -2,7 +2,14 @@
 
 namespace engine {
 
+#if defined(__cpp_lib_constexpr_vector)
 constinit ObjectTable ObjectTable::s_table;
+#else
+ObjectTable& ObjectTable::Get() {
+    static ObjectTable table;
+    return table;
+}
+#endif
 
 std::uint32_t ObjectTable::Acquire(Object* object, int instanceId) {
     std::uint32_t index;

@@ -4,6 +4,7 @@
 // Process-wide and main-thread only.
 #include <cstdint>
 #include <vector>
+#include <version>
 
 namespace engine {
 
@@ -16,8 +17,13 @@ public:
         std::uint32_t generation = 1;
     };
 
-    // A load, not a call: every handle resolve reads it.
+    // A load, not a call: every handle resolve reads it. A standard library whose vectors cannot
+    // be made at compile time (the web build's) gets the table made on first use instead.
+#if defined(__cpp_lib_constexpr_vector)
     static ObjectTable& Get() { return s_table; }
+#else
+    static ObjectTable& Get();
+#endif
 
     // Returns the slot index; the slot's generation is the one to keep in handles.
     std::uint32_t Acquire(Object* object, int instanceId);
@@ -41,10 +47,14 @@ public:
 
 private:
     static constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
+#if defined(__cpp_lib_constexpr_vector)
     constexpr ObjectTable() = default;
     // Set up before any code runs, so objects made while statics start find it, and gone only
     // after every other static that might still let an object go.
     static ObjectTable s_table;
+#else
+    ObjectTable() = default;
+#endif
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _free;

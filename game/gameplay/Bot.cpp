@@ -1,7 +1,6 @@
 #include "game/gameplay/Bot.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -161,8 +160,8 @@ void Bot::OnAnimatorMove() {
     // Already there nearly every frame: no write then, so its subtree is not marked moved again
     // (bit for bit: a -0 is still written over).
     const glm::vec3& local = GetTransform().LocalPosition();
-    const bool onSlot = std::bit_cast<std::uint32_t>(local.x) == 0 && std::bit_cast<std::uint32_t>(local.y) == 0 &&
-                        std::bit_cast<std::uint32_t>(local.z) == 0;
+    const glm::vec3 slot(0.0f);
+    const bool onSlot = std::memcmp(&local, &slot, sizeof slot) == 0;
     if (!onSlot) GetTransform().SetLocalPosition(glm::vec3(0.0f));
 }
 
