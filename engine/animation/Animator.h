@@ -125,7 +125,7 @@ private:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     bool Holds(const Transition& t) const;
-    // The transitions that may leave the current state, in the order they are tried.
+    // A state began or the machine restarted: a new serial, and the transition search resumes.
     void NoteStateChanged() const;
     void ReportUnknownParameter(std::string_view name) const;
 

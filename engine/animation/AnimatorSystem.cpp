@@ -22,11 +22,6 @@ constexpr std::size_t INITIAL_ANIMATORS = 256;
 
 bool Playing(const Animator& animator) { return !animator.IsDestroyRequested() && animator.IsActiveAndEnabled(); }
 
-bool BeyondReach(const glm::vec3& position, const glm::vec3& cameraAt, float reachSquared) {
-    const glm::vec3 d = position - cameraAt;
-    return glm::dot(d, d) > reachSquared;
-}
-
 }  // namespace
 
 AnimatorSystem::AnimatorSystem() {
@@ -161,16 +156,13 @@ void AnimatorSystem::Run() {
     // First every animator, so a callback reading another object's animator sees this frame.
     // Animators enabled by a callback during the walk begin in the next frame.
     _evaluated.clear();
-    // Camera::IsBeyondFar's test, with the camera looked up once: evaluating runs no game code,
-    // so the camera stays where it is through the walk.
-    const glm::vec3 cameraAt = camera ? camera->GetTransform().Position() : glm::vec3(0.0f);
-    const float farClip = camera ? camera->FarClip() : 0.0f;
-    const float reach = farClip * farClip;
+    // The camera looked up once: evaluating runs no game code, so it stays put through the walk.
+    const Camera::FarReach far = Camera::MainFarReach();
     const std::size_t n = _animators.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* animator = _animators[i].animator.Get();
         if (!animator || !Playing(*animator)) continue;
-        if (!animator->AlwaysAnimate() && camera && BeyondReach(animator->GetTransform().Position(), cameraAt, reach)) {
+        if (!animator->AlwaysAnimate() && far.Excludes(animator->GetTransform().Position())) {
             animator->AddUnseenTime(deltaTime);
             continue;
         }

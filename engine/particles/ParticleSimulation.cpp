@@ -49,11 +49,8 @@ void ParticleSimulation::Run() {
     // Simulating calls no game code, so nothing joins or leaves during the walk; a system
     // freed without OnDisable (a torn-down scene) reads as a dead handle and is dropped.
     bool dead = false;
-    // The far test of Camera::IsBeyondFar, with the camera looked up once: nothing here moves it.
-    const Camera* camera = Camera::Main();
-    const glm::vec3 eye = camera ? camera->GetTransform().Position() : glm::vec3(0.0f);
-    const float reach = camera ? camera->FarClip() : 0.0f;
-    const float reachSquared = reach * reach;
+    // The camera looked up once: nothing here moves it.
+    const Camera::FarReach far = Camera::MainFarReach();
     for (const Handle<ParticleSystem>& handle : _systems) {
         ParticleSystem* system = handle.Get();
         if (!system || system->IsDestroyed()) {
@@ -62,8 +59,7 @@ void ParticleSimulation::Run() {
         }
         if (!system->IsActiveAndEnabled()) continue;
         // Out of the camera's reach nothing is seen; the system catches up when back in range.
-        const glm::vec3 d = system->GetTransform().Position() - eye;
-        if (camera && glm::dot(d, d) > reachSquared) {
+        if (far.Excludes(system->GetTransform().Position())) {
             system->AddUnseenTime(deltaTime);
             continue;
         }

@@ -19,11 +19,10 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-bool Camera::IsBeyondFar(const glm::vec3& worldPosition) {
+Camera::FarReach Camera::MainFarReach() {
     const Camera* camera = Main();
-    if (!camera) return false;
-    const glm::vec3 d = worldPosition - camera->GetTransform().Position();
-    return glm::dot(d, d) > camera->_farClip * camera->_farClip;
+    if (!camera) return {};
+    return {true, camera->GetTransform().Position(), camera->_farClip * camera->_farClip};
 }
 
 glm::mat4 Camera::ViewMatrix() const {

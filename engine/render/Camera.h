@@ -45,7 +45,19 @@ public:
     // The camera the frame is seen through: the first active one; nullptr without any.
     static Camera* Main();
     // True when a point lies beyond the main camera's far clip distance (never without one).
-    static bool IsBeyondFar(const glm::vec3& worldPosition);
+    static bool IsBeyondFar(const glm::vec3& worldPosition) { return MainFarReach().Excludes(worldPosition); }
+    // The same test with the main camera looked up once, for a walk over many objects during
+    // which nothing moves the camera.
+    struct FarReach {
+        bool camera = false;
+        glm::vec3 eye{0.0f};
+        float reachSquared = 0.0f;
+        bool Excludes(const glm::vec3& worldPosition) const {
+            const glm::vec3 d = worldPosition - eye;
+            return camera && glm::dot(d, d) > reachSquared;
+        }
+    };
+    static FarReach MainFarReach();
 
     ComponentKind LiveKind() const override { return ComponentKind::CAMERA; }
 
