@@ -136,6 +136,15 @@ Run PlayBigLevel(int scale, Followers followers = Followers::ALL_AT_START) {
     return run;
 }
 
+// The counters every case reports; the scale and join cases add their own.
+void ReportRun(benchmark::State& state, const Run& run) {
+    state.counters["us_per_frame"] = run.microsecondsPerFrame;
+    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
+    state.counters["followers_at_end"] = run.followers;
+    state.counters["runner_z_at_end"] = run.runnerZ;
+}
+
 void BM_BigLevel(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     Run run;
@@ -144,12 +153,8 @@ void BM_BigLevel(benchmark::State& state) {
         state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
     }
     g_microsecondsPerFrame[scale] = run.microsecondsPerFrame;
-    state.counters["us_per_frame"] = run.microsecondsPerFrame;
-    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    ReportRun(state, run);
     state.counters["allocs_worst_frame"] = static_cast<double>(run.worstAllocations);
-    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
-    state.counters["followers_at_end"] = run.followers;
-    state.counters["runner_z_at_end"] = run.runnerZ;
     if (scale == 4 && g_microsecondsPerFrame.count(1)) {
         const double extra = 3.0 * bench_support::BIG_LEVEL_OBJECTS;
         state.counters["ns_per_extra_object"] = (run.microsecondsPerFrame - g_microsecondsPerFrame[1]) * 1000.0 / extra;
@@ -164,12 +169,8 @@ void BM_BigLevelJoin(benchmark::State& state) {
         run = PlayBigLevel(1, Followers::ONE_JOINS);
         state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
     }
-    state.counters["us_per_frame"] = run.microsecondsPerFrame;
-    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    ReportRun(state, run);
     state.counters["allocs_join_frame"] = static_cast<double>(run.joinAllocations);
-    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
-    state.counters["followers_at_end"] = run.followers;
-    state.counters["runner_z_at_end"] = run.runnerZ;
 }
 BENCHMARK(BM_BigLevelJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -179,13 +180,9 @@ void BM_BigLevelRejoin(benchmark::State& state) {
         run = PlayBigLevel(1, Followers::ONE_DIES_AND_ONE_JOINS);
         state.SetIterationTime(run.microsecondsPerFrame * 1e-6);
     }
-    state.counters["us_per_frame"] = run.microsecondsPerFrame;
-    state.counters["allocs_per_frame"] = run.allocationsPerFrame;
+    ReportRun(state, run);
     state.counters["allocs_death_frame"] = static_cast<double>(run.deathAllocations);
     state.counters["allocs_join_frame"] = static_cast<double>(run.joinAllocations);
-    state.counters["frames_allocating"] = static_cast<double>(run.framesAllocating);
-    state.counters["followers_at_end"] = run.followers;
-    state.counters["runner_z_at_end"] = run.runnerZ;
 }
 BENCHMARK(BM_BigLevelRejoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -28,6 +28,16 @@ inline std::atomic<long> g_allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+
+// The allocations `step` makes, counted from zero.
+template <typename Step>
+long AllocationsDuring(Step&& step) {
+    g_allocations = 0;
+    g_counting = true;
+    step();
+    g_counting = false;
+    return g_allocations.load();
+}
 }  // namespace testing_support
 
 #ifdef JETLINE_COUNT_ALLOCATIONS

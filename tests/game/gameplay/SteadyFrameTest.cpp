@@ -8,8 +8,7 @@
 
 namespace {
 
-using testing_support::g_allocations;
-using testing_support::g_counting;
+using testing_support::AllocationsDuring;
 
 class SteadyFrame : public testing_support::GameplayFixture {};
 
@@ -24,16 +23,11 @@ TEST_F(SteadyFrame, PlayingTheFirstLevelAllocatesNothingBetweenItsStartAndItsEnd
     std::string allocating;
     int frames = 0;
     while (Game().IsGame() || Game().IsFinal()) {
-        g_allocations = 0;
-        g_counting = true;
-        Frames(1);
-        g_counting = false;
+        const long made = AllocationsDuring([&] { Frames(1); });
         ++frames;
         // The frame that ends the level reports it and saves: not held to zero.
         const bool ended = !(Game().IsGame() || Game().IsFinal());
-        if (!ended && g_allocations.load() > 0) {
-            allocating += " frame " + std::to_string(frames) + ": " + std::to_string(g_allocations.load()) + ";";
-        }
+        if (!ended && made > 0) allocating += " frame " + std::to_string(frames) + ": " + std::to_string(made) + ";";
         ASSERT_LT(frames, 60 * 30) << "the run never ended";
     }
     EXPECT_TRUE(Game().IsLevelCompleted());
@@ -56,14 +50,11 @@ TEST_F(SteadyFrame, FollowersJoiningInPlayAllocateNothing) {
     ASSERT_GT(slots, 1u);
     std::string allocating;
     for (std::size_t i = 0; i < slots; ++i) {
-        g_allocations = 0;
-        g_counting = true;
-        Player().AddPeople();
-        Frames(3);
-        g_counting = false;
-        if (g_allocations.load() > 0) {
-            allocating += " join " + std::to_string(i + 1) + ": " + std::to_string(g_allocations.load()) + ";";
-        }
+        const long made = AllocationsDuring([&] {
+            Player().AddPeople();
+            Frames(3);
+        });
+        if (made > 0) allocating += " join " + std::to_string(i + 1) + ": " + std::to_string(made) + ";";
     }
     EXPECT_TRUE(Game().IsGame());
     EXPECT_EQ(Player().Bots().size(), slots);
@@ -88,16 +79,13 @@ TEST_F(SteadyFrame, FollowersDyingAndJoiningAgainInPlayAllocateNothing) {
     for (std::size_t i = 0; i < slots; ++i) {
         jetline::Bot* bot = BotIn(i);
         ASSERT_NE(bot, nullptr) << i;
-        g_allocations = 0;
-        g_counting = true;
-        bot->Die();  // as an obstacle in its lane does
-        Frames(2);
-        Player().AddPeople();
-        Frames(3);
-        g_counting = false;
-        if (g_allocations.load() > 0) {
-            allocating += " slot " + std::to_string(i) + ": " + std::to_string(g_allocations.load()) + ";";
-        }
+        const long made = AllocationsDuring([&] {
+            bot->Die();  // as an obstacle in its lane does
+            Frames(2);
+            Player().AddPeople();
+            Frames(3);
+        });
+        if (made > 0) allocating += " slot " + std::to_string(i) + ": " + std::to_string(made) + ";";
         EXPECT_EQ(BotIn(i), bot) << "back from the pool into its own slot";
     }
     EXPECT_TRUE(Game().IsGame());
