@@ -12,7 +12,6 @@
 // Run one scale under perf: BigLevelBench --benchmark_filter=BigLevel/4
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdint>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +20,7 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/BigLevel.h"
+#include "bench/common/ScratchFolder.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -68,8 +68,7 @@ enum class Followers {
 Run PlayBigLevel(int scale, Followers followers = Followers::ALL_AT_START) {
     const bool joinInPlay = followers != Followers::ALL_AT_START;
     const bool deathInPlay = followers == Followers::ONE_DIES_AND_ONE_JOINS;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("jetline-bench-big-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
+    const auto dir = bench_support::ScratchFolder("jetline-bench-big-" + std::to_string(scale));
     std::filesystem::remove_all(dir);
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
+#include "bench/common/ScratchFolder.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@
 namespace {
 
 void BM_GameSceneSteadyFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("jetline-bench-" + std::to_string(::getpid()));
+    const auto dir = bench_support::ScratchFolder("jetline-bench");
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
     {
@@ -47,7 +47,7 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
 BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("jetline-bench-" + std::to_string(::getpid()));
+    const auto dir = bench_support::ScratchFolder("jetline-bench");
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
     {

@@ -6,7 +6,6 @@
 // in place and the fires burning, drawn at 1080x1920 and 540x960 (counters: DrawnLevel.h).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "bench/common/DrawnLevel.h"
 #include "bench/common/OffscreenWindow.h"
+#include "bench/common/ScratchFolder.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -62,7 +62,7 @@ void LayOutProps(engine::Runtime& runtime) {
 }
 
 struct BenchData {
-    BenchData() : dir(std::filesystem::temp_directory_path() / ("jetline-bench-props-" + std::to_string(::getpid()))) {
+    BenchData() : dir(bench_support::ScratchFolder("jetline-bench-props")) {
         engine::Log::SetStderrEnabled(false);
         jetline::GameTypes::Register();
     }

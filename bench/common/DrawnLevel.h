@@ -30,6 +30,7 @@
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/BigLevel.h"
 #include "bench/common/OffscreenWindow.h"
+#include "bench/common/ScratchFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -69,8 +70,7 @@ public:
     static constexpr int SETTLE_FRAMES = 30;  // the level loads, the services answer, buffers grow
 
     DrawnLevel(benchmark::State& state, int width, int height, LevelPhase phase, int level = BIG_LEVEL)
-        : _dir(std::filesystem::temp_directory_path() /
-               ("jetline-bench-drawn-" + std::to_string(::getpid()) + "-" + std::to_string(width))) {
+        : _dir(ScratchFolder("jetline-bench-drawn-" + std::to_string(width))) {
         std::filesystem::remove_all(_dir);
         engine::PersistentData::SetPath(_dir.string());
         if (level != BIG_LEVEL) {
