@@ -63,7 +63,10 @@ void ParticleSimulation::Run() {
             system->AddUnseenTime(deltaTime);
             continue;
         }
-        system->Simulate(deltaTime + system->TakeUnseenTime());
+        const float unseen = system->TakeUnseenTime();
+        // Most pooled effects wait unplayed: their step would do nothing but take the unseen time.
+        if (system->IsIdle()) continue;
+        system->Simulate(deltaTime + unseen);
     }
     if (dead) {
         _systems.erase(std::remove_if(_systems.begin(), _systems.end(),
