@@ -168,7 +168,10 @@ bool Renderer::Initialize(std::string& error) {
         glEnableVertexAttribArray(COPY);
         glVertexAttribPointer(COPY, 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex), Offset(offsetof(CopyVertex, copy)));
     }
-    for (Shape& shape : _shapes) shape.instances.reserve(64);
+    for (Shape& shape : _shapes) {
+        shape.instances.reserve(64);
+        shape.crossesView.reserve(64);
+    }
     glBindVertexArray(0);
     glGenVertexArrays(1, &_skyVao);
 
@@ -212,6 +215,7 @@ bool Renderer::Initialize(std::string& error) {
     _particles.reserve(1024);
     _keys.reserve(RING_INSTANCES);
     _sorted.reserve(RING_INSTANCES);
+    _sortedCrossing.reserve(RING_INSTANCES);
     return true;
 }
 
@@ -259,7 +263,9 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
     const bool fogPerPixel =
         _fogScale > 0.0f && distance + reach > _fogStart && 2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
     const glm::mat4 rows = glm::transpose(model);
-    ShapeFor(type, detail, fogPerPixel).instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
+    Shape& shape = ShapeFor(type, detail, fogPerPixel);
+    shape.instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
+    shape.crossesView.push_back(_frustum.ContainsBox(center, halfSize) ? 0 : 1);
 }
 
 void Renderer::AddParticles(const ParticleSystem& system) {
@@ -274,7 +280,10 @@ void Renderer::AddParticles(const ParticleSystem& system) {
 }
 
 void Renderer::Gather(Runtime& runtime) {
-    for (Shape& shape : _shapes) shape.instances.clear();
+    for (Shape& shape : _shapes) {
+        shape.instances.clear();
+        shape.crossesView.clear();
+    }
     _particles.clear();
     _camera = Camera::Main();
     _light = nullptr;
@@ -390,11 +399,19 @@ void Renderer::StageInstances(const glm::mat4& view) {
     for (std::size_t index : DRAW_ORDER) {
         const Shape& shape = _shapes[index];
         if (shape.instances.empty()) continue;
-        SortFrontToBack(shape.instances, _cameraPosition);
+        SortFrontToBack(shape, _cameraPosition);
+        // A draw with a single vertex out of the view volume goes down llvmpipe's slow path
+        // (clipping, every triangle on its own) as a whole: the instances that reach out of
+        // the view are drawn apart from those wholly inside. They are few (near the camera,
+        // at the screen's edges, around the far clip) and mostly at the two ends of the
+        // nearest-first order, which the draws keep.
         const std::size_t perDraw = _meshes[index % SHAPE_KINDS].copies;
-        for (std::size_t done = 0; done < _sorted.size(); done += perDraw) {
-            const std::size_t count = std::min(perDraw, _sorted.size() - done);
+        for (std::size_t done = 0; done < _sorted.size();) {
+            const std::uint8_t crossing = _sortedCrossing[done];
+            std::size_t count = 1;
+            while (count < perDraw && done + count < _sorted.size() && _sortedCrossing[done + count] == crossing) ++count;
             _shapeBatches.push_back({index, Stage(_sorted.data() + done, count, VEC4S_PER_SHAPE), count});
+            done += count;
         }
     }
     if (!_particles.empty()) {
@@ -428,7 +445,8 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
-void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
+void Renderer::SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition) {
+    const std::vector<Instance>& instances = shape.instances;
     _keys.clear();
     for (std::size_t i = 0; i < instances.size(); ++i) {
         // A unit shape is centred on its origin, so the model's translation is the box's centre.
@@ -442,7 +460,11 @@ void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
     _sorted.clear();
-    for (const DrawKey& key : _keys) _sorted.push_back(instances[key.order]);
+    _sortedCrossing.clear();
+    for (const DrawKey& key : _keys) {
+        _sorted.push_back(instances[key.order]);
+        _sortedCrossing.push_back(shape.crossesView[key.order]);
+    }
 }
 
 Renderer::MeshUniforms Renderer::MeshUniformsOf(const ShaderProgram& program) {

@@ -5,10 +5,10 @@
 // the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
 // steady frame allocates nothing.
 //
-// Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
-// of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
+// Frame order inside Render: gather, opaque meshes (a few instances per draw, per shape and
+// level of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
 // (WorldCanvasRenderer, when one is set), then billboard particles of every enabled
-// ParticleSystem: all effects together in one instanced draw, sorted back to front so a near
+// ParticleSystem: all effects together in one draw (per PARTICLES_PER_DRAW), sorted back to front so a near
 // flame covers a far one whatever the order of their objects, alpha-blended, depth-tested
 // against the meshes, no depth writes. Each effect draws every particle it has alive; its own
 // fixed buffer (maxParticles) is what bounds its overdraw, so an effect looks the same however
@@ -111,6 +111,9 @@ private:
     };
     struct Shape {
         std::vector<Instance> instances;
+        // Per instance: whether it reaches out of the view volume, so that its triangles may
+        // need clipping (see StageInstances).
+        std::vector<std::uint8_t> crossesView;
     };
     struct ParticleInstance {
         glm::vec4 centerSize;
@@ -142,7 +145,9 @@ private:
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
-    void SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition);
+    // Fills _sorted (and _sortedCrossing) with the shape's instances nearest first; equal
+    // distances keep their order.
+    void SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition);
 
     std::array<Mesh, SHAPE_KINDS> _meshes;
     std::array<Shape, 2 * SHAPE_KINDS> _shapes;
@@ -178,6 +183,7 @@ private:
     };
     std::vector<DrawKey> _keys;
     std::vector<Instance> _sorted;
+    std::vector<std::uint8_t> _sortedCrossing;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
