@@ -143,8 +143,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::TellListeners() {
-    SleepQueue::ObjectMoved(_gameObject);
+void Transform::TellListeners(bool positionMoved) {
+    if (positionMoved && _queuedListeners != 0) SleepQueue::ObjectMoved(_gameObject);
+    if (_watchListeners == 0) return;
     if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
 }
 

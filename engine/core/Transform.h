@@ -119,7 +119,7 @@ private:
         _markedAtClears = s_hasChangedClears;
         _stale |= own;
         ++_worldVersion;
-        if (_moveListeners) TellListeners();
+        if ((_queuedListeners | _watchListeners) != 0) TellListeners((own & STALE_POSITION) != 0);
         if (!_children.empty()) MarkChildrenChanged(below);
     }
     void MarkChildrenChanged(std::uint8_t below);
@@ -132,7 +132,9 @@ private:
         return (_stale & below) == below && _hasChanged && _markedAtClears == s_hasChangedClears;
     }
     // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
-    void TellListeners();
+    // A sleep queue places by world position alone, so it hears only of changes that move this
+    // transform's own position: a spinning coin turns without re-queueing every frame.
+    void TellListeners(bool positionMoved);
     void RecomputePosition() const;
     void RecomputeRotation() const;
     void RecomputeScale() const;
@@ -147,8 +149,9 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
-    // Components of this object kept by where it stands: in a sleep queue, or watched.
-    std::uint16_t _moveListeners = 0;
+    // Components of this object kept by where it stands: in a sleep queue, and watched.
+    std::uint16_t _queuedListeners = 0;
+    std::uint16_t _watchListeners = 0;
     std::uint32_t _worldVersion = 0;
     // How many flags were cleared (anywhere) when this transform was last marked changed.
     std::uint32_t _markedAtClears = 0;
