@@ -142,13 +142,14 @@ private:
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
-    glm::vec3 _eulerHint{0.0f};
-    bool _hasEulerHint = false;
+    // What a change down the hierarchy tests and sets, packed beside the links it follows: a
+    // walk over a subtree touches as few memory lines per transform as it can.
     bool _hasChanged = true;
+    // The world cache's stale parts; each stale from the changes it depends on (of this
+    // transform or an ancestor) until it is read.
+    mutable std::uint8_t _stale = STALE_ALL;
+    mutable bool _inverseStale = true;
+    bool _hasEulerHint = false;
     // Components of this object kept by where it stands: in a sleep queue, and watched.
     std::uint16_t _queuedListeners = 0;
     std::uint16_t _watchListeners = 0;
@@ -156,13 +157,15 @@ private:
     // How many flags were cleared (anywhere) when this transform was last marked changed.
     std::uint32_t _markedAtClears = 0;
     static inline std::uint32_t s_hasChangedClears = 0;
-    // The world cache; each part stale from the changes it depends on (of this transform or an
-    // ancestor) until it is read.
-    mutable std::uint8_t _stale = STALE_ALL;
-    mutable bool _inverseStale = true;
+    std::vector<Transform*> _children;
+    // The world value read most (culling, distances), next to its stale flag.
+    mutable glm::vec3 _worldPosition{0.0f};
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    glm::vec3 _eulerHint{0.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
-    mutable glm::vec3 _worldPosition{0.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
 };
