@@ -3,12 +3,40 @@
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SleepQueue.h"
 
 namespace engine {
+namespace {
+
+// glm's matrix product, four lanes at a time: each column is
+// ((a0 * b.x + a1 * b.y) + a2 * b.z) + a3 * b.w, the multiplications and additions glm makes
+// lane by lane, in its order and with no fused step, so every entry comes out bit for bit as
+// glm's. Without the vector unit it is glm's own.
+glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
+#if defined(__SSE2__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]);
+    const __m128 a2 = _mm_loadu_ps(&a[2][0]), a3 = _mm_loadu_ps(&a[3][0]);
+    glm::mat4 result;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4& column = b[i];
+        __m128 sum = _mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(column.x)), _mm_mul_ps(a1, _mm_set1_ps(column.y)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(column.z)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(column.w)));
+        _mm_storeu_ps(&result[i][0], sum);
+    }
+    return result;
+#else
+    return a * b;
+#endif
+}
+
+}  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
@@ -103,9 +131,10 @@ void Transform::RecomputeScale() const {
 }
 
 void Transform::RecomputeMatrix() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    // translate * rotate * scale, then the parent's: what glm's products give, built faster.
+    const glm::mat4 local = Product(Product(glm::translate(glm::mat4(1.0f), _localPosition), glm::mat4_cast(_localRotation)),
+                                    glm::scale(glm::mat4(1.0f), _localScale));
+    _localToWorld = _parent ? Product(_parent->LocalToWorldMatrix(), local) : local;
     _stale &= ~STALE_MATRIX;
     _inverseStale = true;
 }
@@ -143,8 +172,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::TellListeners() {
-    SleepQueue::ObjectMoved(_gameObject);
+void Transform::TellListeners(bool positionMoved) {
+    if (positionMoved && _queuedListeners != 0) SleepQueue::ObjectMoved(_gameObject);
+    if (_watchListeners == 0) return;
     if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
 }
 
