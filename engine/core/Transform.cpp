@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #if defined(__SSE2__)
@@ -34,6 +35,22 @@ glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
 #else
     return a * b;
 #endif
+}
+
+// Rotations set one after another are often the very same (coins turning in step): the same
+// bits normalise to the same bits, so the last one's result is kept for the next.
+struct LastNormalised {
+    glm::quat in;
+    glm::quat out;
+    bool made = false;
+};
+LastNormalised g_lastNormalised;
+
+const glm::quat& Normalised(const glm::quat& q) {
+    if (!g_lastNormalised.made || std::memcmp(&q, &g_lastNormalised.in, sizeof(glm::quat)) != 0) {
+        g_lastNormalised = {q, glm::normalize(q), true};
+    }
+    return g_lastNormalised.out;
 }
 
 // glm's matrix times a point, four lanes at a time, in glm's pairing:
@@ -112,7 +129,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _hasEulerHint = false;
-    _localRotation = glm::normalize(value);
+    _localRotation = Normalised(value);
     MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
