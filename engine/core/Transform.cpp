@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #if defined(__SSE2__)
@@ -33,6 +34,38 @@ glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
     return result;
 #else
     return a * b;
+#endif
+}
+
+// Rotations set one after another are often the very same (coins turning in step): the same
+// bits normalise to the same bits, so the last one's result is kept for the next.
+struct LastNormalised {
+    glm::quat in;
+    glm::quat out;
+    bool made = false;
+};
+LastNormalised g_lastNormalised;
+
+const glm::quat& Normalised(const glm::quat& q) {
+    if (!g_lastNormalised.made || std::memcmp(&q, &g_lastNormalised.in, sizeof(glm::quat)) != 0) {
+        g_lastNormalised = {q, glm::normalize(q), true};
+    }
+    return g_lastNormalised.out;
+}
+
+// glm's matrix times a point, four lanes at a time, in glm's pairing:
+// (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), so the point is glm's to the bit.
+glm::vec3 PointThrough(const glm::mat4& m, const glm::vec3& p) {
+#if defined(__SSE2__)
+    const __m128 low = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm_set1_ps(p.x)),
+                                  _mm_mul_ps(_mm_loadu_ps(&m[1][0]), _mm_set1_ps(p.y)));
+    const __m128 high = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2][0]), _mm_set1_ps(p.z)),
+                                   _mm_mul_ps(_mm_loadu_ps(&m[3][0]), _mm_set1_ps(1.0f)));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_add_ps(low, high));
+    return {out[0], out[1], out[2]};
+#else
+    return glm::vec3(m * glm::vec4(p, 1.0f));
 #endif
 }
 
@@ -96,7 +129,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _hasEulerHint = false;
-    _localRotation = glm::normalize(value);
+    _localRotation = Normalised(value);
     MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
@@ -115,8 +148,7 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
 // The same products as a walk up the chain would make, so cached values are bit-for-bit what
 // an uncached read gave.
 void Transform::RecomputePosition() const {
-    _worldPosition =
-        _parent ? glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    _worldPosition = _parent ? PointThrough(_parent->LocalToWorldMatrix(), _localPosition) : _localPosition;
     _stale &= ~STALE_POSITION;
 }
 

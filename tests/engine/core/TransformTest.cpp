@@ -227,10 +227,11 @@ TEST_F(TransformTest, ChangesInARowWithPartialReadsBetweenLeaveNoStaleValueBehin
     }
 }
 
-// What the world matrix was always made of: translate * rotate * scale, under the parent's.
+// What the world matrix was always made of: translate * rotate * scale, under the parent's,
+// and the world position the parent's matrix times the local one.
 // The game's saves and states depend on every bit of it, so the cache's faster product must
 // give exactly glm's, signed zeros, tiny and huge values, infinities and NaNs included.
-TEST_F(TransformTest, WorldMatrixIsGlmsProductBitForBit) {
+TEST_F(TransformTest, WorldMatrixAndPositionAreGlmsProductsBitForBit) {
     struct Pose {
         glm::vec3 position;
         glm::quat rotation;
@@ -265,6 +266,9 @@ TEST_F(TransformTest, WorldMatrixIsGlmsProductBitForBit) {
                 << glm::to_string(parent.LocalToWorldMatrix()) << " vs " << glm::to_string(parentWorld);
             EXPECT_EQ(std::memcmp(&child.LocalToWorldMatrix(), &childWorld, sizeof(glm::mat4)), 0)
                 << glm::to_string(child.LocalToWorldMatrix()) << " vs " << glm::to_string(childWorld);
+            const glm::vec3 position = glm::vec3(parentWorld * glm::vec4(child.LocalPosition(), 1.0f));
+            EXPECT_EQ(std::memcmp(&child.Position(), &position, sizeof(glm::vec3)), 0)
+                << glm::to_string(child.Position()) << " vs " << glm::to_string(position);
         }
     }
 }
