@@ -39,6 +39,13 @@ float FogScale(const Camera& camera) {
     return camera.HasFog() ? 1.0f / (camera.FogEnd() - camera.FogStart()) : 0.0f;
 }
 
+// Asks for every cache line of an object ahead of its use.
+void Prefetch(const void* object, std::size_t bytes) {
+    constexpr std::size_t LINE = 64;
+    const auto* bytesAt = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += LINE) __builtin_prefetch(bytesAt + offset);
+}
+
 void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes)); }
 
 bool IsRound(PrimitiveType type) { return type != PrimitiveType::BOX && type != PrimitiveType::PLANE; }
@@ -225,7 +232,17 @@ void Renderer::SetWorldCanvases(WorldCanvasRenderer* world) {
 }
 
 void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
-    for (Component* c : runtime.Live(ComponentKind::RENDERER)) {
+    // A long level's meshes lie all over memory, and reading each one's renderer, object and
+    // transform is mostly waiting for memory: they are asked for a few meshes ahead (the
+    // renderer first, its object once the renderer has come in), so the waits overlap.
+    const std::vector<Component*>& meshes = runtime.Live(ComponentKind::RENDERER);
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        if (i + AHEAD < meshes.size() && meshes[i + AHEAD]) Prefetch(meshes[i + AHEAD], sizeof(MeshRenderer));
+        if (i + AHEAD / 2 < meshes.size() && meshes[i + AHEAD / 2]) {
+            Prefetch(&meshes[i + AHEAD / 2]->GetGameObject(), sizeof(GameObject));
+        }
+        Component* c = meshes[i];
         if (!c || c->GetGameObject().GetScene() != &scene) continue;
         AddMesh(*static_cast<const MeshRenderer*>(c));
     }
