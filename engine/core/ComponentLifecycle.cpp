@@ -26,13 +26,13 @@ void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t o
 void ComponentLifecycle::Watch(Component& c) {
     if (c._watched) return;
     c._watched = true;
-    ++c.GetTransform()._moveListeners;
+    ++c.GetTransform()._watchListeners;
 }
 
 void ComponentLifecycle::Unwatch(Component& c) {
     if (!c._watched) return;
     c._watched = false;
-    if (c._gameObject) --c.GetTransform()._moveListeners;
+    if (c._gameObject) --c.GetTransform()._watchListeners;
 }
 
 void ComponentLifecycle::NoteChanged(Component& c) {

@@ -143,9 +143,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::TellListeners() {
-    SleepQueue::ObjectMoved(_gameObject);
-    if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
+void Transform::TellListeners(std::uint8_t own) {
+    if (_sleepListeners && (own & STALE_POSITION)) SleepQueue::ObjectMoved(_gameObject);
+    if (_watchListeners) {
+        if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
+    }
 }
 
 void Transform::MarkChildrenChanged(std::uint8_t below) {

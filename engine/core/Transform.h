@@ -119,7 +119,7 @@ private:
         _markedAtClears = s_hasChangedClears;
         _stale |= own;
         ++_worldVersion;
-        if (_moveListeners) TellListeners();
+        if (_watchListeners || (_sleepListeners && (own & STALE_POSITION))) TellListeners(own);
         if (!_children.empty()) MarkChildrenChanged(below);
     }
     void MarkChildrenChanged(std::uint8_t below);
@@ -132,7 +132,7 @@ private:
         return (_stale & below) == below && _hasChanged && _markedAtClears == s_hasChangedClears;
     }
     // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
-    void TellListeners();
+    void TellListeners(std::uint8_t own);
     void RecomputePosition() const;
     void RecomputeRotation() const;
     void RecomputeScale() const;
@@ -147,8 +147,11 @@ private:
     glm::vec3 _eulerHint{0.0f};
     bool _hasEulerHint = false;
     bool _hasChanged = true;
-    // Components of this object kept by where it stands: in a sleep queue, or watched.
-    std::uint16_t _moveListeners = 0;
+    // Components of this object kept by where it stands. Watched ones hear every change of the
+    // world pose (a volume's box turns with its object); queued sleepers only a change of the
+    // world position, which an object's own turn or scale leaves as it was (a spinning coin).
+    std::uint16_t _watchListeners = 0;
+    std::uint16_t _sleepListeners = 0;
     std::uint32_t _worldVersion = 0;
     // How many flags were cleared (anywhere) when this transform was last marked changed.
     std::uint32_t _markedAtClears = 0;
