@@ -19,6 +19,7 @@ void Call(Component& c, const char* callback, Fn&& fn) {
 
 void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t order) {
     c._gameObject = &owner;
+    c._transform = &owner.GetTransform();
     c._creationOrder = order;
     c.RefreshActiveAndEnabled();
 }

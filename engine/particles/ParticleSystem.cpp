@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WideVectorClones.h"
 #include "engine/particles/ParticleSimulation.h"
 
 namespace engine {
@@ -22,9 +23,42 @@ namespace {
 // Far more than any of our effects needs; a typo of an extra zero should not take the memory.
 constexpr std::int32_t MAX_BUFFER = 10000;
 
-float Between(const glm::vec2& range) {
-    return range.x == range.y ? range.x : Random::Range(std::min(range.x, range.y), std::max(range.x, range.y));
+float Between(const glm::vec2& range, RandomGenerator& random) {
+    return range.x == range.y ? range.x : random.Range(std::min(range.x, range.y), std::max(range.x, range.y));
 }
+
+#if defined(__SSE2__)
+// Steps particles[0..count-1] by deltaTime; returns how many are left alive, the survivors first.
+JETLINE_WIDE_VECTOR_CLONES
+std::size_t StepRows(Particle* particles, std::size_t count, float deltaTime, glm::vec3 fall, float keep) {
+    // A particle's two rows at once, each lane the scalar operation of Simulate's plain loop. Adding -0 leaves
+    // every value as it is (+0 would turn a -0 coordinate into +0); the fourth lanes carry the
+    // age (grown by the step) and the lifetime (kept) through the same arithmetic.
+    const __m128 step = _mm_set1_ps(deltaTime);
+    const __m128 ageStep = _mm_setr_ps(-0.0f, -0.0f, -0.0f, deltaTime);
+    const __m128 fallRow = _mm_setr_ps(fall.x, fall.y, fall.z, -0.0f);
+    const __m128 keepRow = _mm_setr_ps(keep, keep, keep, 1.0f);
+    const __m128 moveMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    for (std::size_t i = 0; i < count;) {
+        Particle& p = particles[i];
+        const __m128 placed = _mm_add_ps(_mm_load_ps(&p.position.x), ageStep);
+        const __m128 moving = _mm_load_ps(&p.velocity.x);
+        if (_mm_movemask_ps(_mm_cmpge_ps(placed, moving)) & 8) {
+            // Order carries no meaning (no sorting), so the last one fills the hole.
+            _mm_store_ps(&p.position.x, placed);
+            p = particles[--count];
+            continue;
+        }
+        const __m128 velocity = _mm_mul_ps(_mm_add_ps(moving, fallRow), keepRow);
+        // The age lane gains +0: the age itself, which is above 0 after a step.
+        const __m128 moved = _mm_add_ps(placed, _mm_and_ps(_mm_mul_ps(velocity, step), moveMask));
+        _mm_store_ps(&p.velocity.x, velocity);
+        _mm_store_ps(&p.position.x, moved);
+        ++i;
+    }
+    return count;
+}
+#endif
 }  // namespace
 
 template <class Fn>
@@ -171,31 +205,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     Particle* const particles = _particles.data();
     std::size_t count = _count;
 #if defined(__SSE2__)
-    // A particle's two rows at once, each lane the scalar operation below. Adding -0 leaves
-    // every value as it is (+0 would turn a -0 coordinate into +0); the fourth lanes carry the
-    // age (grown by the step) and the lifetime (kept) through the same arithmetic.
-    const __m128 step = _mm_set1_ps(deltaTime);
-    const __m128 ageStep = _mm_setr_ps(-0.0f, -0.0f, -0.0f, deltaTime);
-    const __m128 fallRow = _mm_setr_ps(fall.x, fall.y, fall.z, -0.0f);
-    const __m128 keepRow = _mm_setr_ps(keep, keep, keep, 1.0f);
-    const __m128 moveMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    for (std::size_t i = 0; i < count;) {
-        Particle& p = particles[i];
-        const __m128 placed = _mm_add_ps(_mm_load_ps(&p.position.x), ageStep);
-        const __m128 moving = _mm_load_ps(&p.velocity.x);
-        if (_mm_movemask_ps(_mm_cmpge_ps(placed, moving)) & 8) {
-            // Order carries no meaning (no sorting), so the last one fills the hole.
-            _mm_store_ps(&p.position.x, placed);
-            p = particles[--count];
-            continue;
-        }
-        const __m128 velocity = _mm_mul_ps(_mm_add_ps(moving, fallRow), keepRow);
-        // The age lane gains +0: the age itself, which is above 0 after a step.
-        const __m128 moved = _mm_add_ps(placed, _mm_and_ps(_mm_mul_ps(velocity, step), moveMask));
-        _mm_store_ps(&p.velocity.x, velocity);
-        _mm_store_ps(&p.position.x, moved);
-        ++i;
-    }
+    count = StepRows(particles, count, deltaTime, fall, keep);
 #else
     for (std::size_t i = 0; i < count;) {
         Particle& p = particles[i];
@@ -239,34 +249,39 @@ void ParticleSystem::EmitBurstsIn(float from, float to) {
 
 void ParticleSystem::Emit(std::int32_t count) {
     if (count <= 0) return;
+    // The shared generator's draws, in their order, from a local copy of its state put back
+    // below: kept in registers rather than stored and reloaded around every library call.
+    RandomGenerator& shared = Random::Shared();
+    RandomGenerator random = shared;
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const std::size_t capacity = _particles.size();
     for (std::int32_t k = 0; k < count && _count < capacity; ++k) {
         Particle& p = _particles[_count++];
-        const float phi = Random::Range(0.0f, glm::two_pi<float>());
+        const float phi = random.Range(0.0f, glm::two_pi<float>());
         glm::vec3 offset, direction;
         if (_shape == ParticleShape::CONE) {
-            const float theta = glm::radians(_coneAngle) * Random::Value();
+            const float theta = glm::radians(_coneAngle) * random.Value01();
             direction = {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            const float r = _radius * std::sqrt(Random::Value());
+            const float r = _radius * std::sqrt(random.Value01());
             offset = {r * std::cos(phi), 0.0f, r * std::sin(phi)};
         } else {
-            const float z = Random::Range(-1.0f, 1.0f);
+            const float z = random.Range(-1.0f, 1.0f);
             const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
             direction = {ring * std::cos(phi), z, ring * std::sin(phi)};
-            offset = direction * (_radius * std::cbrt(Random::Value()));
+            offset = direction * (_radius * std::cbrt(random.Value01()));
         }
         p.position = origin + rotation * offset;
-        p.velocity = rotation * direction * Between(_startSpeed);
-        p.lifetime = std::max(Between(_startLifetime), 0.001f);
+        p.velocity = rotation * direction * Between(_startSpeed, random);
+        p.lifetime = std::max(Between(_startLifetime, random), 0.001f);
         p.age = 0.0f;
-        p.size = Between(_startSize);
+        p.size = Between(_startSize, random);
         p.color = _startColors.empty()
                       ? _startColor
-                      : _startColors[static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(_startColors.size())))];
+                      : _startColors[static_cast<std::size_t>(random.Range(0, static_cast<std::int32_t>(_startColors.size())))];
     }
+    shared = random;
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
