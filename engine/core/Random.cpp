@@ -16,16 +16,4 @@ void RandomGenerator::Seed(std::uint32_t seed) {
     if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0) _s[0] = 1;
 }
 
-std::int32_t RandomGenerator::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    // Rejection sampling: draws below the threshold would bias the low values.
-    const std::uint32_t threshold = (0u - span) % span;
-    std::uint32_t draw;
-    do {
-        draw = NextUInt();
-    } while (draw < threshold);
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(minInclusive) + draw % span);
-}
-
 }  // namespace engine

@@ -24,7 +24,18 @@ public:
         return result;
     }
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
-    std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
+    // Inline too, so a caller's copy of the state stays its own.
+    std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
+        if (maxExclusive <= minInclusive) return minInclusive;
+        const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+        // Rejection sampling: draws below the threshold would bias the low values.
+        const std::uint32_t threshold = (0u - span) % span;
+        std::uint32_t draw;
+        do {
+            draw = NextUInt();
+        } while (draw < threshold);
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(minInclusive) + draw % span);
+    }
     // Uniform float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive) {
         return minInclusive + (maxInclusive - minInclusive) * Value01();

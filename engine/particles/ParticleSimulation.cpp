@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
@@ -59,11 +60,15 @@ void ParticleSimulation::Run() {
         }
         if (!system->IsActiveAndEnabled()) continue;
         // Out of the camera's reach nothing is seen; the system catches up when back in range.
-        if (far.Excludes(system->GetTransform().Position())) {
+        // Through the object: the transform read inline, not by a call per system.
+        if (far.Excludes(system->GetGameObject().GetTransform().Position())) {
             system->AddUnseenTime(deltaTime);
             continue;
         }
-        system->Simulate(deltaTime + system->TakeUnseenTime());
+        const float unseen = system->TakeUnseenTime();
+        // Most pooled effects wait unplayed: their step would do nothing but take the unseen time.
+        if (system->IsIdle()) continue;
+        system->Simulate(deltaTime + unseen);
     }
     if (dead) {
         _systems.erase(std::remove_if(_systems.begin(), _systems.end(),

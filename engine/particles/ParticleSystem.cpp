@@ -22,8 +22,8 @@ namespace {
 // Far more than any of our effects needs; a typo of an extra zero should not take the memory.
 constexpr std::int32_t MAX_BUFFER = 10000;
 
-float Between(const glm::vec2& range) {
-    return range.x == range.y ? range.x : Random::Range(std::min(range.x, range.y), std::max(range.x, range.y));
+float Between(const glm::vec2& range, RandomGenerator& random) {
+    return range.x == range.y ? range.x : random.Range(std::min(range.x, range.y), std::max(range.x, range.y));
 }
 }  // namespace
 
@@ -239,34 +239,39 @@ void ParticleSystem::EmitBurstsIn(float from, float to) {
 
 void ParticleSystem::Emit(std::int32_t count) {
     if (count <= 0) return;
+    // The shared generator's draws, in their order, from a local copy of its state put back
+    // below: kept in registers rather than stored and reloaded around every library call.
+    RandomGenerator& shared = Random::Shared();
+    RandomGenerator random = shared;
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const std::size_t capacity = _particles.size();
     for (std::int32_t k = 0; k < count && _count < capacity; ++k) {
         Particle& p = _particles[_count++];
-        const float phi = Random::Range(0.0f, glm::two_pi<float>());
+        const float phi = random.Range(0.0f, glm::two_pi<float>());
         glm::vec3 offset, direction;
         if (_shape == ParticleShape::CONE) {
-            const float theta = glm::radians(_coneAngle) * Random::Value();
+            const float theta = glm::radians(_coneAngle) * random.Value01();
             direction = {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-            const float r = _radius * std::sqrt(Random::Value());
+            const float r = _radius * std::sqrt(random.Value01());
             offset = {r * std::cos(phi), 0.0f, r * std::sin(phi)};
         } else {
-            const float z = Random::Range(-1.0f, 1.0f);
+            const float z = random.Range(-1.0f, 1.0f);
             const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
             direction = {ring * std::cos(phi), z, ring * std::sin(phi)};
-            offset = direction * (_radius * std::cbrt(Random::Value()));
+            offset = direction * (_radius * std::cbrt(random.Value01()));
         }
         p.position = origin + rotation * offset;
-        p.velocity = rotation * direction * Between(_startSpeed);
-        p.lifetime = std::max(Between(_startLifetime), 0.001f);
+        p.velocity = rotation * direction * Between(_startSpeed, random);
+        p.lifetime = std::max(Between(_startLifetime, random), 0.001f);
         p.age = 0.0f;
-        p.size = Between(_startSize);
+        p.size = Between(_startSize, random);
         p.color = _startColors.empty()
                       ? _startColor
-                      : _startColors[static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(_startColors.size())))];
+                      : _startColors[static_cast<std::size_t>(random.Range(0, static_cast<std::int32_t>(_startColors.size())))];
     }
+    shared = random;
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {

@@ -45,6 +45,8 @@ public:
     bool IsEmitting() const { return _emitting; }
     // Playing, or particles still alive (on this system or, by default, its children).
     bool IsAlive(bool withChildren = true) const;
+    // Not playing and nothing alive: a step would move and emit nothing.
+    bool IsIdle() const { return !_playing && _count == 0; }
 
     // Advances the simulation; the engine calls it once per frame with the frame time.
     void Simulate(float deltaTime);

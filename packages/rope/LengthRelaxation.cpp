@@ -51,8 +51,9 @@ struct Lanes {
 
 // Relax on four hoses at once: every operation is the scalar one lane by lane (IEEE single
 // precision, correctly rounded either way), and a lane that the scalar code would skip keeps
-// its points through the mask.
-template <std::size_t V>
+// its points through the mask. Between the ends both weights are 1 (INNER): a product by 1 is
+// its factor, bit for bit, so those products are left out, as is the mask when every lane acts.
+template <bool INNER, std::size_t V>
 inline void RelaxLanes(Lanes<V>& p, long i, std::size_t v, __m128 rest, __m128 wa, __m128 wb) {
     const __m128 ax = p.x[i][v], ay = p.y[i][v], az = p.z[i][v];
     const __m128 bx = p.x[i + 1][v], by = p.y[i + 1][v], bz = p.z[i + 1][v];
@@ -61,16 +62,24 @@ inline void RelaxLanes(Lanes<V>& p, long i, std::size_t v, __m128 rest, __m128 w
     const __m128 length = _mm_sqrt_ps(dot);
     const __m128 total = _mm_add_ps(wa, wb);
     // "not below" rather than "at least": a NaN length goes on, as it does in the scalar code.
-    const __m128 act = _mm_and_ps(_mm_cmpnlt_ps(length, _mm_set1_ps(1e-7f)), _mm_cmpneq_ps(total, _mm_setzero_ps()));
+    const __m128 longEnough = _mm_cmpnlt_ps(length, _mm_set1_ps(1e-7f));
+    const __m128 act = INNER ? longEnough : _mm_and_ps(longEnough, _mm_cmpneq_ps(total, _mm_setzero_ps()));
     const __m128 factor = _mm_div_ps(_mm_sub_ps(length, rest), _mm_mul_ps(length, total));
     const __m128 cx = _mm_mul_ps(dx, factor), cy = _mm_mul_ps(dy, factor), cz = _mm_mul_ps(dz, factor);
+    const __m128 nax = _mm_add_ps(ax, INNER ? cx : _mm_mul_ps(cx, wa));
+    const __m128 nay = _mm_add_ps(ay, INNER ? cy : _mm_mul_ps(cy, wa));
+    const __m128 naz = _mm_add_ps(az, INNER ? cz : _mm_mul_ps(cz, wa));
+    const __m128 nbx = _mm_sub_ps(bx, INNER ? cx : _mm_mul_ps(cx, wb));
+    const __m128 nby = _mm_sub_ps(by, INNER ? cy : _mm_mul_ps(cy, wb));
+    const __m128 nbz = _mm_sub_ps(bz, INNER ? cz : _mm_mul_ps(cz, wb));
+    if (_mm_movemask_ps(act) == 0xF) {
+        p.x[i][v] = nax, p.y[i][v] = nay, p.z[i][v] = naz;
+        p.x[i + 1][v] = nbx, p.y[i + 1][v] = nby, p.z[i + 1][v] = nbz;
+        return;
+    }
     auto keep = [act](__m128 moved, __m128 old) { return _mm_or_ps(_mm_and_ps(act, moved), _mm_andnot_ps(act, old)); };
-    p.x[i][v] = keep(_mm_add_ps(ax, _mm_mul_ps(cx, wa)), ax);
-    p.y[i][v] = keep(_mm_add_ps(ay, _mm_mul_ps(cy, wa)), ay);
-    p.z[i][v] = keep(_mm_add_ps(az, _mm_mul_ps(cz, wa)), az);
-    p.x[i + 1][v] = keep(_mm_sub_ps(bx, _mm_mul_ps(cx, wb)), bx);
-    p.y[i + 1][v] = keep(_mm_sub_ps(by, _mm_mul_ps(cy, wb)), by);
-    p.z[i + 1][v] = keep(_mm_sub_ps(bz, _mm_mul_ps(cz, wb)), bz);
+    p.x[i][v] = keep(nax, ax), p.y[i][v] = keep(nay, ay), p.z[i][v] = keep(naz, az);
+    p.x[i + 1][v] = keep(nbx, bx), p.y[i + 1][v] = keep(nby, by), p.z[i + 1][v] = keep(nbz, bz);
 }
 
 // Up to 4V runs of one point count (at most MAX_POINTS_TOGETHER). Missing lanes repeat the
@@ -100,7 +109,13 @@ void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const long last = static_cast<long>(count) - 2;
     Staggered(static_cast<long>(count) - 1, sweeps, [&](long i) {
-        for (std::size_t v = 0; v < V; ++v) RelaxLanes(p, i, v, rest[v], i == 0 ? zero : one, i == last ? lastWeight[v] : one);
+        if (i != 0 && i != last) {
+            for (std::size_t v = 0; v < V; ++v) RelaxLanes<true>(p, i, v, rest[v], one, one);
+        } else {
+            for (std::size_t v = 0; v < V; ++v) {
+                RelaxLanes<false>(p, i, v, rest[v], i == 0 ? zero : one, i == last ? lastWeight[v] : one);
+            }
+        }
     });
     alignas(16) float lane[3][LANES];
     for (std::size_t v = 0; v < V; ++v) {

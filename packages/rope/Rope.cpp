@@ -221,12 +221,13 @@ void Rope::Draw() {
     const float overlap = _width * 0.5f;
     const std::size_t count = _points.empty() ? 0 : std::min(_segments.size(), _points.size() - 1);
     SegmentPose poses[MAX_SEGMENTS];
+    // Segments' transforms are read through their objects: inline, not a call each.
     PosesAlong(_points.data(), count + 1, poses);
     for (std::size_t i = 0; i < count; ++i) {
         engine::MeshRenderer* mesh = _segments[i].Get();
         if (!mesh) continue;
         const SegmentPose& pose = poses[i];
-        mesh->GetTransform().SetLocalPose(pose.centre, pose.rotation, {_width, (pose.length + overlap) * 0.5f, _width});
+        mesh->GetGameObject().GetTransform().SetLocalPose(pose.centre, pose.rotation, {_width, (pose.length + overlap) * 0.5f, _width});
     }
 }
 

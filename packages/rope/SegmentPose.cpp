@@ -1,6 +1,7 @@
 #include "packages/rope/SegmentPose.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include <glm/gtc/constants.hpp>
 
@@ -10,6 +11,15 @@
 
 namespace rope {
 namespace {
+
+#if defined(__SSE2__)
+// The four-segment store writes a pose as eight floats in this order.
+static_assert(sizeof(SegmentPose) == 8 * sizeof(float) && offsetof(SegmentPose, rotation) == 3 * sizeof(float) &&
+                  offsetof(SegmentPose, length) == 7 * sizeof(float),
+              "a pose is its centre, its turn and its length, packed");
+static_assert(offsetof(glm::quat, x) == 0 && offsetof(glm::quat, w) == 3 * sizeof(float),
+              "a turn is stored x, y, z, w");
+#endif
 
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
 // Straight down the turn is a half turn about x; within this of it the general formula loses
@@ -70,16 +80,39 @@ void PosesAlong(const glm::vec3* points, std::size_t pointCount, SegmentPose* ou
         const __m128 general = _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(length, _mm_set1_ps(SHORTEST)),
                                                      _mm_cmpnlt_ps(d, _mm_set1_ps(NEARLY_DOWN))),
                                           _mm_cmpgt_ps(turn, zero));
-        alignas(16) float lane[8][4];
-        _mm_store_ps(lane[0], _mm_mul_ps(_mm_add_ps(ax, bx), half));
-        _mm_store_ps(lane[1], _mm_mul_ps(_mm_add_ps(ay, by), half));
-        _mm_store_ps(lane[2], _mm_mul_ps(_mm_add_ps(az, bz), half));
-        _mm_store_ps(lane[3], _mm_mul_ps(w, inverse));
-        _mm_store_ps(lane[4], _mm_mul_ps(cx, inverse));
-        _mm_store_ps(lane[5], _mm_mul_ps(cy, inverse));
-        _mm_store_ps(lane[6], _mm_mul_ps(cz, inverse));
-        _mm_store_ps(lane[7], length);
         const int usable = _mm_movemask_ps(general);
+        const __m128 centreX = _mm_mul_ps(_mm_add_ps(ax, bx), half);
+        const __m128 centreY = _mm_mul_ps(_mm_add_ps(ay, by), half);
+        const __m128 centreZ = _mm_mul_ps(_mm_add_ps(az, bz), half);
+        const __m128 turnW = _mm_mul_ps(w, inverse);
+        const __m128 turnX = _mm_mul_ps(cx, inverse);
+        const __m128 turnY = _mm_mul_ps(cy, inverse);
+        const __m128 turnZ = _mm_mul_ps(cz, inverse);
+        if (lanes == 4 && usable == 0xF) {
+            // Four whole poses: the eight rows turned into four records of eight floats
+            // (centre, turn x y z w, length) and stored as they lie in memory.
+            __m128 front0 = centreX, front1 = centreY, front2 = centreZ, front3 = turnX;
+            __m128 back0 = turnY, back1 = turnZ, back2 = turnW, back3 = length;
+            _MM_TRANSPOSE4_PS(front0, front1, front2, front3);
+            _MM_TRANSPOSE4_PS(back0, back1, back2, back3);
+            const __m128 fronts[4] = {front0, front1, front2, front3};
+            const __m128 backs[4] = {back0, back1, back2, back3};
+            for (std::size_t j = 0; j < 4; ++j) {
+                float* record = reinterpret_cast<float*>(out + first + j);
+                _mm_storeu_ps(record, fronts[j]);
+                _mm_storeu_ps(record + 4, backs[j]);
+            }
+            continue;
+        }
+        alignas(16) float lane[8][4];
+        _mm_store_ps(lane[0], centreX);
+        _mm_store_ps(lane[1], centreY);
+        _mm_store_ps(lane[2], centreZ);
+        _mm_store_ps(lane[3], turnW);
+        _mm_store_ps(lane[4], turnX);
+        _mm_store_ps(lane[5], turnY);
+        _mm_store_ps(lane[6], turnZ);
+        _mm_store_ps(lane[7], length);
         for (std::size_t j = 0; j < lanes; ++j) {
             if (usable & (1 << j)) {
                 out[first + j] = {{lane[0][j], lane[1][j], lane[2][j]},
