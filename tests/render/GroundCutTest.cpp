@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -35,37 +36,36 @@ protected:
                glm::scale(glm::mat4(1.0f), c.scale);
     }
     glm::vec3 World(glm::vec2 local) const { return glm::vec3(Model() * glm::vec4(local.x, 0.0f, local.y, 1.0f)); }
-    // The piece grown by the overlap on every side, in local units.
-    glm::vec2 Grown() const {
+    // The overlap in local units along x and z.
+    glm::vec2 Overlap() const {
         const glm::mat4 m = Model();
         return OVERLAP / glm::vec2(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
     }
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
 
-// Every piece drawn without per-pixel fog must be fog-free or fully fogged all over, reaching
-// as far as the pieces that overlap it (or the overlap would show a seam of another colour);
-// and the pieces together must cover the whole plane with each shared edge overlapped.
+// Every piece drawn without per-pixel fog must be fog-free or fully fogged all over (where
+// pieces overlap, each then draws what the other would), and the pieces together must cover
+// the whole plane with each shared edge overlapped, so no crack can open along it.
 TEST_P(GroundCuts, CoverThePlaneAndFogEachPieceExactly) {
     const CutCase& c = GetParam();
     const GroundCut cut(Model(), HALF, c.camera, FOG_START, FOG_END, OVERLAP);
     ASSERT_GE(cut.Count(), 1u);
-    const glm::vec2 grow = Grown();
     int perFace = 0;
     for (const GroundCut::Piece& piece : cut) {
         ASSERT_LT(piece.min.x, piece.max.x);
         ASSERT_LT(piece.min.y, piece.max.y);
         if (piece.fogPerPixel) continue;
         ++perFace;
-        const glm::vec2 lo = piece.min - grow, hi = piece.max + grow;
+        const glm::vec2 lo = piece.min, hi = piece.max;
         float farthest = 0.0f;
         for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
             farthest = std::max(farthest, glm::distance(World(corner), c.camera));
         }
         if (farthest <= FOG_START + 1e-3f) continue;  // fog-free: distance is convex
-        // Otherwise the nearest point of the grown piece must be past the fog's end. The plane
-        // is flat, so the nearest point is the camera's foot clamped to the piece, found here
-        // by a fine search.
+        // Otherwise its nearest point must be past the fog's end (found by a fine search).
         float nearest = 1e30f;
         for (int i = 0; i <= 200; ++i) {
             for (int j = 0; j <= 200; ++j) {
@@ -85,7 +85,7 @@ TEST_P(GroundCuts, CoverThePlaneAndFogEachPieceExactly) {
         xs.insert({piece.min.x, piece.max.x, 0.5f * (piece.min.x + piece.max.x)});
         zs.insert({piece.min.y, piece.max.y, 0.5f * (piece.min.y + piece.max.y)});
     }
-    const glm::vec2 slack = 0.5f * grow;
+    const glm::vec2 slack = 0.5f * Overlap();
     for (float x : xs) {
         for (float z : zs) {
             const glm::vec2 p(x, z);
