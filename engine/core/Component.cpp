@@ -17,8 +17,6 @@ Handle<GameObject> Component::GameObjectHandle() const { return Handle<GameObjec
 // Reached only when the type leaves root motion to its animator.
 void Component::OnAnimatorMove() { _animatorMoveLeftToBase = true; }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 void Component::RefreshActiveAndEnabled() {
     const bool now = _enabled && _gameObject && _gameObject->ActiveInHierarchy();
     if (now == _activeAndEnabled) return;

@@ -65,7 +65,7 @@ public:
     GameObject& GetGameObject() const { return *_gameObject; }
     // Resolves while the object lives, to nothing once the engine has freed it.
     Handle<GameObject> GameObjectHandle() const;
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -137,6 +137,8 @@ private:
 
     // Not owning: the object owns this component and clears the link when it goes first.
     GameObject* _gameObject = nullptr;
+    // The object's own transform, kept beside the link: nearly every callback starts from it.
+    Transform* _transform = nullptr;
     std::uint64_t _creationOrder = 0;
     std::uint8_t _callbacks = CALLS_ALL;
     ComponentKind _liveKind = NO_LIVE_LIST;

@@ -19,6 +19,7 @@ void Call(Component& c, const char* callback, Fn&& fn) {
 
 void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t order) {
     c._gameObject = &owner;
+    c._transform = &owner.GetTransform();
     c._creationOrder = order;
     c.RefreshActiveAndEnabled();
 }
@@ -26,13 +27,13 @@ void ComponentLifecycle::Attach(Component& c, GameObject& owner, std::uint64_t o
 void ComponentLifecycle::Watch(Component& c) {
     if (c._watched) return;
     c._watched = true;
-    ++c.GetTransform()._moveListeners;
+    ++c.GetTransform()._watchListeners;
 }
 
 void ComponentLifecycle::Unwatch(Component& c) {
     if (!c._watched) return;
     c._watched = false;
-    if (c._gameObject) --c.GetTransform()._moveListeners;
+    if (c._gameObject) --c.GetTransform()._watchListeners;
 }
 
 void ComponentLifecycle::NoteChanged(Component& c) {

@@ -16,10 +16,16 @@ GameObject::~GameObject() {
     // Components die here while the object is still whole; those held elsewhere outlive it
     // and lose the link instead of keeping a dangling one.
     for (auto& c : _components) {
-        if (c.use_count() > 1) c->_gameObject = nullptr;
+        if (c.use_count() > 1) {
+            c->_gameObject = nullptr;
+            c->_transform = nullptr;
+        }
         c.reset();
     }
-    for (Component* c : _released) c->_gameObject = nullptr;
+    for (Component* c : _released) {
+        c->_gameObject = nullptr;
+        c->_transform = nullptr;
+    }
 }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {

@@ -25,7 +25,7 @@ SleepQueue::~SleepQueue() {
     // Whoever is still queued outlives the queue: it must not report moves to it any more.
     auto release = [](Component* c) {
         if (!c) return;
-        if (c->_gameObject) --c->_gameObject->GetTransform()._moveListeners;
+        if (c->_gameObject) --c->_gameObject->GetTransform()._queuedListeners;
         c->_sleepQueue = nullptr;
         c->_sleepListed = c->_sleepJoining = c->_asleep = false;
     };
@@ -40,7 +40,7 @@ void SleepQueue::Add(Component& component) {
     if (component._sleepQueue) return;
     component._sleepQueue = this;
     component._asleep = false;
-    ++component.GetTransform()._moveListeners;
+    ++component.GetTransform()._queuedListeners;
     component._sleepJoining = true;
     _joining.push_back(&component);
 }
@@ -53,7 +53,7 @@ bool SleepQueue::Remove(Component& component) {
         _joining.erase(std::find(_joining.begin(), _joining.end(), &component));
         component._sleepJoining = false;
     }
-    --component.GetTransform()._moveListeners;
+    --component.GetTransform()._queuedListeners;
     component._sleepQueue = nullptr;
     component._asleep = false;
     return wasAsleep;

@@ -1,14 +1,75 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SleepQueue.h"
 
 namespace engine {
+namespace {
+
+// glm's matrix product, four lanes at a time: each column is
+// ((a0 * b.x + a1 * b.y) + a2 * b.z) + a3 * b.w, the multiplications and additions glm makes
+// lane by lane, in its order and with no fused step, so every entry comes out bit for bit as
+// glm's. Without the vector unit it is glm's own.
+glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
+#if defined(__SSE2__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]);
+    const __m128 a2 = _mm_loadu_ps(&a[2][0]), a3 = _mm_loadu_ps(&a[3][0]);
+    glm::mat4 result;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4& column = b[i];
+        __m128 sum = _mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(column.x)), _mm_mul_ps(a1, _mm_set1_ps(column.y)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(column.z)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(column.w)));
+        _mm_storeu_ps(&result[i][0], sum);
+    }
+    return result;
+#else
+    return a * b;
+#endif
+}
+
+// Rotations set one after another are often the very same (coins turning in step): the same
+// bits normalise to the same bits, so the last one's result is kept for the next.
+struct LastNormalised {
+    glm::quat in;
+    glm::quat out;
+    bool made = false;
+};
+LastNormalised g_lastNormalised;
+
+const glm::quat& Normalised(const glm::quat& q) {
+    if (!g_lastNormalised.made || std::memcmp(&q, &g_lastNormalised.in, sizeof(glm::quat)) != 0) {
+        g_lastNormalised = {q, glm::normalize(q), true};
+    }
+    return g_lastNormalised.out;
+}
+
+// glm's matrix times a point, four lanes at a time, in glm's pairing:
+// (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), so the point is glm's to the bit.
+glm::vec3 PointThrough(const glm::mat4& m, const glm::vec3& p) {
+#if defined(__SSE2__)
+    const __m128 low = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm_set1_ps(p.x)),
+                                  _mm_mul_ps(_mm_loadu_ps(&m[1][0]), _mm_set1_ps(p.y)));
+    const __m128 high = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2][0]), _mm_set1_ps(p.z)),
+                                   _mm_mul_ps(_mm_loadu_ps(&m[3][0]), _mm_set1_ps(1.0f)));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_add_ps(low, high));
+    return {out[0], out[1], out[2]};
+#else
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+#endif
+}
+
+}  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
@@ -68,7 +129,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _hasEulerHint = false;
-    _localRotation = glm::normalize(value);
+    _localRotation = Normalised(value);
     MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 void Transform::SetLocalScale(const glm::vec3& value) {
@@ -87,8 +148,7 @@ void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotatio
 // The same products as a walk up the chain would make, so cached values are bit-for-bit what
 // an uncached read gave.
 void Transform::RecomputePosition() const {
-    _worldPosition =
-        _parent ? glm::vec3(_parent->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    _worldPosition = _parent ? PointThrough(_parent->LocalToWorldMatrix(), _localPosition) : _localPosition;
     _stale &= ~STALE_POSITION;
 }
 
@@ -103,9 +163,10 @@ void Transform::RecomputeScale() const {
 }
 
 void Transform::RecomputeMatrix() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    // translate * rotate * scale, then the parent's: what glm's products give, built faster.
+    const glm::mat4 local = Product(Product(glm::translate(glm::mat4(1.0f), _localPosition), glm::mat4_cast(_localRotation)),
+                                    glm::scale(glm::mat4(1.0f), _localScale));
+    _localToWorld = _parent ? Product(_parent->LocalToWorldMatrix(), local) : local;
     _stale &= ~STALE_MATRIX;
     _inverseStale = true;
 }
@@ -143,8 +204,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-void Transform::TellListeners() {
-    SleepQueue::ObjectMoved(_gameObject);
+void Transform::TellListeners(bool positionMoved) {
+    if (positionMoved && _queuedListeners != 0) SleepQueue::ObjectMoved(_gameObject);
+    if (_watchListeners == 0) return;
     if (auto* runtime = Runtime::Current()) runtime->ObjectMoved(_gameObject);
 }
 

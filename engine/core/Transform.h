@@ -119,7 +119,7 @@ private:
         _markedAtClears = s_hasChangedClears;
         _stale |= own;
         ++_worldVersion;
-        if (_moveListeners) TellListeners();
+        if ((_queuedListeners | _watchListeners) != 0) TellListeners((own & STALE_POSITION) != 0);
         if (!_children.empty()) MarkChildrenChanged(below);
     }
     void MarkChildrenChanged(std::uint8_t below);
@@ -132,7 +132,9 @@ private:
         return (_stale & below) == below && _hasChanged && _markedAtClears == s_hasChangedClears;
     }
     // Some of its object's components are kept by where it stands (a sleep queue, a watcher).
-    void TellListeners();
+    // A sleep queue places by world position alone, so it hears only of changes that move this
+    // transform's own position: a spinning coin turns without re-queueing every frame.
+    void TellListeners(bool positionMoved);
     void RecomputePosition() const;
     void RecomputeRotation() const;
     void RecomputeScale() const;
@@ -140,26 +142,30 @@ private:
 
     GameObject& _gameObject;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
-    glm::vec3 _eulerHint{0.0f};
-    bool _hasEulerHint = false;
+    // What a change down the hierarchy tests and sets, packed beside the links it follows: a
+    // walk over a subtree touches as few memory lines per transform as it can.
     bool _hasChanged = true;
-    // Components of this object kept by where it stands: in a sleep queue, or watched.
-    std::uint16_t _moveListeners = 0;
+    // The world cache's stale parts; each stale from the changes it depends on (of this
+    // transform or an ancestor) until it is read.
+    mutable std::uint8_t _stale = STALE_ALL;
+    mutable bool _inverseStale = true;
+    bool _hasEulerHint = false;
+    // Components of this object kept by where it stands: in a sleep queue, and watched.
+    std::uint16_t _queuedListeners = 0;
+    std::uint16_t _watchListeners = 0;
     std::uint32_t _worldVersion = 0;
     // How many flags were cleared (anywhere) when this transform was last marked changed.
     std::uint32_t _markedAtClears = 0;
     static inline std::uint32_t s_hasChangedClears = 0;
-    // The world cache; each part stale from the changes it depends on (of this transform or an
-    // ancestor) until it is read.
-    mutable std::uint8_t _stale = STALE_ALL;
-    mutable bool _inverseStale = true;
+    std::vector<Transform*> _children;
+    // The world value read most (culling, distances), next to its stale flag.
+    mutable glm::vec3 _worldPosition{0.0f};
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    glm::vec3 _eulerHint{0.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
-    mutable glm::vec3 _worldPosition{0.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
 };

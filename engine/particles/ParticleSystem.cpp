@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WideVectorClones.h"
 #include "engine/particles/ParticleSimulation.h"
 
 namespace engine {
@@ -25,6 +26,39 @@ constexpr std::int32_t MAX_BUFFER = 10000;
 float Between(const glm::vec2& range, RandomGenerator& random) {
     return range.x == range.y ? range.x : random.Range(std::min(range.x, range.y), std::max(range.x, range.y));
 }
+
+#if defined(__SSE2__)
+// Steps particles[0..count-1] by deltaTime; returns how many are left alive, the survivors first.
+JETLINE_WIDE_VECTOR_CLONES
+std::size_t StepRows(Particle* particles, std::size_t count, float deltaTime, glm::vec3 fall, float keep) {
+    // A particle's two rows at once, each lane the scalar operation of Simulate's plain loop. Adding -0 leaves
+    // every value as it is (+0 would turn a -0 coordinate into +0); the fourth lanes carry the
+    // age (grown by the step) and the lifetime (kept) through the same arithmetic.
+    const __m128 step = _mm_set1_ps(deltaTime);
+    const __m128 ageStep = _mm_setr_ps(-0.0f, -0.0f, -0.0f, deltaTime);
+    const __m128 fallRow = _mm_setr_ps(fall.x, fall.y, fall.z, -0.0f);
+    const __m128 keepRow = _mm_setr_ps(keep, keep, keep, 1.0f);
+    const __m128 moveMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    for (std::size_t i = 0; i < count;) {
+        Particle& p = particles[i];
+        const __m128 placed = _mm_add_ps(_mm_load_ps(&p.position.x), ageStep);
+        const __m128 moving = _mm_load_ps(&p.velocity.x);
+        if (_mm_movemask_ps(_mm_cmpge_ps(placed, moving)) & 8) {
+            // Order carries no meaning (no sorting), so the last one fills the hole.
+            _mm_store_ps(&p.position.x, placed);
+            p = particles[--count];
+            continue;
+        }
+        const __m128 velocity = _mm_mul_ps(_mm_add_ps(moving, fallRow), keepRow);
+        // The age lane gains +0: the age itself, which is above 0 after a step.
+        const __m128 moved = _mm_add_ps(placed, _mm_and_ps(_mm_mul_ps(velocity, step), moveMask));
+        _mm_store_ps(&p.velocity.x, velocity);
+        _mm_store_ps(&p.position.x, moved);
+        ++i;
+    }
+    return count;
+}
+#endif
 }  // namespace
 
 template <class Fn>
@@ -171,31 +205,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     Particle* const particles = _particles.data();
     std::size_t count = _count;
 #if defined(__SSE2__)
-    // A particle's two rows at once, each lane the scalar operation below. Adding -0 leaves
-    // every value as it is (+0 would turn a -0 coordinate into +0); the fourth lanes carry the
-    // age (grown by the step) and the lifetime (kept) through the same arithmetic.
-    const __m128 step = _mm_set1_ps(deltaTime);
-    const __m128 ageStep = _mm_setr_ps(-0.0f, -0.0f, -0.0f, deltaTime);
-    const __m128 fallRow = _mm_setr_ps(fall.x, fall.y, fall.z, -0.0f);
-    const __m128 keepRow = _mm_setr_ps(keep, keep, keep, 1.0f);
-    const __m128 moveMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    for (std::size_t i = 0; i < count;) {
-        Particle& p = particles[i];
-        const __m128 placed = _mm_add_ps(_mm_load_ps(&p.position.x), ageStep);
-        const __m128 moving = _mm_load_ps(&p.velocity.x);
-        if (_mm_movemask_ps(_mm_cmpge_ps(placed, moving)) & 8) {
-            // Order carries no meaning (no sorting), so the last one fills the hole.
-            _mm_store_ps(&p.position.x, placed);
-            p = particles[--count];
-            continue;
-        }
-        const __m128 velocity = _mm_mul_ps(_mm_add_ps(moving, fallRow), keepRow);
-        // The age lane gains +0: the age itself, which is above 0 after a step.
-        const __m128 moved = _mm_add_ps(placed, _mm_and_ps(_mm_mul_ps(velocity, step), moveMask));
-        _mm_store_ps(&p.velocity.x, velocity);
-        _mm_store_ps(&p.position.x, moved);
-        ++i;
-    }
+    count = StepRows(particles, count, deltaTime, fall, keep);
 #else
     for (std::size_t i = 0; i < count;) {
         Particle& p = particles[i];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/WideVectorClones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -26,7 +28,7 @@ inline void Relax(glm::vec3& a, glm::vec3& b, float rest, float wa, float wb) {
 // of every sweep k that has one, so neighbours in flight are two segments apart and every
 // segment comes after the ones whose points it reads.
 template <class Fn>
-inline void Staggered(long segments, int sweeps, Fn&& relax) {
+[[gnu::always_inline]] inline void Staggered(long segments, int sweeps, Fn&& relax) {
     const long last = segments - 1;
     const long steps = segments + 2L * (sweeps - 1);
     for (long t = 0; t < steps; ++t) {
@@ -84,8 +86,9 @@ inline void RelaxLanes(Lanes<V>& p, long i, std::size_t v, __m128 rest, __m128 w
 
 // Up to 4V runs of one point count (at most MAX_POINTS_TOGETHER). Missing lanes repeat the
 // first run and are never written back.
+// Inlined into the dispatcher below, so each of its builds has its own copy.
 template <std::size_t V>
-void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
+[[gnu::always_inline]] inline void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
     const std::size_t count = pack[0]->count;
     const PointRun* in[LANES * V];
     for (std::size_t j = 0; j < LANES * V; ++j) in[j] = pack[j < n ? j : 0];
@@ -108,7 +111,7 @@ void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
     }
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const long last = static_cast<long>(count) - 2;
-    Staggered(static_cast<long>(count) - 1, sweeps, [&](long i) {
+    Staggered(static_cast<long>(count) - 1, sweeps, [&](long i) __attribute__((always_inline)) {
         if (i != 0 && i != last) {
             for (std::size_t v = 0; v < V; ++v) RelaxLanes<true>(p, i, v, rest[v], one, one);
         } else {
@@ -130,6 +133,7 @@ void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
     }
 }
 
+JETLINE_WIDE_VECTOR_CLONES
 void RelaxPack(const PointRun* const* pack, std::size_t n, int sweeps) {
     if (n <= LANES) {
         RelaxPack<1>(pack, n, sweeps);

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/WideVectorClones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -44,6 +46,7 @@ SegmentPose PoseBetween(const glm::vec3& a, const glm::vec3& b) {
     return {(a + b) * 0.5f, AlongY(direction), length};
 }
 
+JETLINE_WIDE_VECTOR_CLONES
 void PosesAlong(const glm::vec3* points, std::size_t pointCount, SegmentPose* out) {
     if (pointCount < 2) return;
     const std::size_t segments = pointCount - 1;

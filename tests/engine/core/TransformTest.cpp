@@ -1,4 +1,7 @@
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -221,6 +224,52 @@ TEST_F(TransformTest, ChangesInARowWithPartialReadsBetweenLeaveNoStaleValueBehin
         root.SetLocalPosition({1, 2, 3 + reread});
         root.SetLocalPosition({1, 2, 4 + reread});
         EXPECT_NE(twig.WorldVersion(), seen);
+    }
+}
+
+// What the world matrix was always made of: translate * rotate * scale, under the parent's,
+// and the world position the parent's matrix times the local one.
+// The game's saves and states depend on every bit of it, so the cache's faster product must
+// give exactly glm's, signed zeros, tiny and huge values, infinities and NaNs included.
+TEST_F(TransformTest, WorldMatrixAndPositionAreGlmsProductsBitForBit) {
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    constexpr float TINY = 1e-40f;  // below the normal range
+    const std::vector<std::pair<const char*, Pose>> poses = {
+        {"identity", {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}}},
+        {"negative zeros", {{-0.0f, 0.0f, -0.0f}, {1, -0.0f, 0.0f, -0.0f}, {-0.0f, 1, -1}}},
+        {"turned and mirrored", {{10, -2.5f, 7}, TILT, {-2, 0.5f, 3}}},
+        {"a quarter turn", {{0.1f, 0.2f, 0.3f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), {1, 1, 1}}},
+        {"odd turn", {{1e6f, -3e-7f, 12345.678f}, glm::quat(0.3f, -0.5f, 0.7f, 0.1f), {0.001f, 1000, 7}}},
+        {"tiny values", {{TINY, -TINY, 0}, glm::quat(1, TINY, 0, -TINY), {TINY, 1, 1}}},
+        {"infinite position", {{INF, 0, -1}, {1, 0, 0, 0}, {1, 2, 3}}},
+        {"no number in the scale", {{1, 2, 3}, TILT, {std::nanf(""), 1, 1}}},
+    };
+    auto localOf = [](const engine::Transform& t) {
+        return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+               glm::scale(glm::mat4(1.0f), t.LocalScale());
+    };
+    for (const auto& [parentName, parentPose] : poses) {
+        for (const auto& [childName, childPose] : poses) {
+            SCOPED_TRACE(std::string(childName) + " under " + parentName);
+            auto& parent = Make("Parent")->GetTransform();
+            auto& child = Make("Child", &parent.GetGameObject())->GetTransform();
+            parent.SetLocalPose(parentPose.position, parentPose.rotation, parentPose.scale);
+            child.SetLocalPose(childPose.position, childPose.rotation, childPose.scale);
+            const glm::mat4 parentWorld = localOf(parent);
+            const glm::mat4 childWorld = parentWorld * localOf(child);
+            EXPECT_EQ(std::memcmp(&parent.LocalToWorldMatrix(), &parentWorld, sizeof(glm::mat4)), 0)
+                << glm::to_string(parent.LocalToWorldMatrix()) << " vs " << glm::to_string(parentWorld);
+            EXPECT_EQ(std::memcmp(&child.LocalToWorldMatrix(), &childWorld, sizeof(glm::mat4)), 0)
+                << glm::to_string(child.LocalToWorldMatrix()) << " vs " << glm::to_string(childWorld);
+            const glm::vec3 position = glm::vec3(parentWorld * glm::vec4(child.LocalPosition(), 1.0f));
+            EXPECT_EQ(std::memcmp(&child.Position(), &position, sizeof(glm::vec3)), 0)
+                << glm::to_string(child.Position()) << " vs " << glm::to_string(position);
+        }
     }
 }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
 #include "common/SceneFixture.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
@@ -153,6 +155,44 @@ TEST_F(ParticleSystemTest, NeverEmitsBeyondItsBuffer) {
     }
     EXPECT_EQ(system->ParticleCount(), 20u);
     EXPECT_EQ(system->Capacity(), 20u);
+}
+
+// Emission takes its draws from the shared generator, particle by particle in a fixed order,
+// and leaves the generator where those draws end: a game drawing from it next gets the same
+// values whatever the effects did, and an effect's particles follow from the seed alone.
+TEST_F(ParticleSystemTest, EmissionDrawsFromTheSharedGeneratorInItsOrder) {
+    constexpr std::uint32_t SEED = 0xC0FFEEu;
+    constexpr int BURST = 3;
+    const std::vector<glm::vec4> palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (const ParticleShape shape : {ParticleShape::CONE, ParticleShape::SPHERE}) {
+        SCOPED_TRACE(engine::ParticleShapeName(shape));
+        ParticleSystem* system = MakeSystem();
+        system->SetShape(shape, 0.5f, 20.0f);
+        system->SetStartLifetime(0.5f, 0.9f);
+        system->SetStartSpeed(1.0f, 2.0f);
+        system->SetStartSize(0.3f, 0.4f);
+        system->SetStartColors(palette);
+        system->Bursts() = {{0.0f, BURST}};
+        system->Play();
+        engine::Random::InitState(SEED);
+        Frames(1);
+        ASSERT_EQ(system->ParticleCount(), static_cast<std::size_t>(BURST));
+
+        engine::RandomGenerator expected(SEED);
+        for (int k = 0; k < BURST; ++k) {
+            const engine::Particle& p = system->Particles()[k];
+            expected.Range(0.0f, glm::two_pi<float>());  // around the axis
+            expected.Value01();                            // off the axis (cone) or height (sphere)
+            expected.Value01();                            // out from the centre
+            expected.Range(1.0f, 2.0f);                    // speed
+            EXPECT_EQ(bits(p.lifetime), bits(expected.Range(0.5f, 0.9f))) << "particle " << k;
+            EXPECT_EQ(bits(p.size), bits(expected.Range(0.3f, 0.4f))) << "particle " << k;
+            EXPECT_EQ(p.color, palette[static_cast<std::size_t>(expected.Range(0, 3))]) << "particle " << k;
+        }
+        EXPECT_EQ(engine::Random::Shared().NextUInt(), expected.NextUInt()) << "the generator after the burst";
+        engine::GameObject::Destroy(&system->GetGameObject());
+    }
 }
 
 // Particles live in the world: born where the emitter stands, left behind when it moves,
