@@ -34,6 +34,14 @@ bool Frustum::IntersectsBox(const glm::vec3& center, const glm::vec3& halfSize) 
     return true;
 }
 
+bool Frustum::ContainsBox(const glm::vec3& center, const glm::vec3& halfSize) const {
+    for (const glm::vec4& plane : _planes) {
+        const glm::vec3 normal(plane);
+        if (glm::dot(normal, center) + plane.w < glm::dot(glm::abs(normal), halfSize)) return false;
+    }
+    return true;
+}
+
 void Frustum::WorldBox(const glm::mat4& model, const glm::vec3& localCenter, const glm::vec3& localHalfSize,
                        glm::vec3& center, glm::vec3& halfSize) {
     center = glm::vec3(model * glm::vec4(localCenter, 1.0f));

@@ -19,6 +19,8 @@ public:
     bool IntersectsSphere(const glm::vec3& center, float radius) const;
     // A box given by its centre and its half sizes along the world axes.
     bool IntersectsBox(const glm::vec3& center, const glm::vec3& halfSize) const;
+    // Wholly inside every plane (touching counts as inside).
+    bool ContainsBox(const glm::vec3& center, const glm::vec3& halfSize) const;
     // The world box around a local box (centre, half sizes) carried by `model`: exact for any
     // rotation, scale or shear.
     static void WorldBox(const glm::mat4& model, const glm::vec3& localCenter, const glm::vec3& localHalfSize,

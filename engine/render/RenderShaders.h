@@ -4,14 +4,29 @@
 namespace engine::shaders {
 
 // What both mesh vertex shaders share: the inputs, the light, the model matrix and the
-// normals' matrix. Each program is built from it and its own main part below.
+// normals' matrix. Each program is built from it and its own main part below, which starts by
+// reading its instance. A draw takes several instances of a shape from one mesh holding as many
+// copies of it: aCopy is the vertex's copy, which picks its instance in the draw's block of
+// instance data (four vec4 each: the model matrix's top three rows, then the colour). The
+// block's length is Renderer::BLOCK_VEC4S.
 inline constexpr const char* MESH_VERTEX_SHARED = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModelRow0;
-layout(location = 3) in vec4 aModelRow1;
-layout(location = 4) in vec4 aModelRow2;
-layout(location = 5) in vec4 aColor;
+layout(location = 2) in float aCopy;
+layout(std140) uniform Instances {
+    vec4 uInstances[1024];
+};
+vec4 modelRow0;
+vec4 modelRow1;
+vec4 modelRow2;
+vec4 instanceColor;
+void ReadInstance() {
+    int i = 4 * int(aCopy);
+    modelRow0 = uInstances[i];
+    modelRow1 = uInstances[i + 1];
+    modelRow2 = uInstances[i + 2];
+    instanceColor = uInstances[i + 3];
+}
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -19,11 +34,11 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 flat out vec4 vColor;
 // The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
-vec3 ModelTimes(vec4 p) { return vec3(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p)); }
+vec3 ModelTimes(vec4 p) { return vec3(dot(modelRow0, p), dot(modelRow1, p), dot(modelRow2, p)); }
 // The inverse transpose of the model's 3x3 part, up to its determinant: its cofactors, which
 // the rows' cross products give; the determinant's sign keeps a mirrored shape's faces outward.
 vec3 WorldNormal(vec3 local) {
-    vec3 r0 = aModelRow0.xyz, r1 = aModelRow1.xyz, r2 = aModelRow2.xyz;
+    vec3 r0 = modelRow0.xyz, r1 = modelRow1.xyz, r2 = modelRow2.xyz;
     vec3 c0 = cross(r1, r2);
     vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
     return normalize(dot(r0, c0) < 0.0 ? -n : n);
@@ -31,7 +46,7 @@ vec3 WorldNormal(vec3 local) {
 )";
 
 // Per vertex: position, face normal. Per instance: the model matrix's top three rows, colour
-// (the normals' matrix is worked out here: three attributes fewer to fetch per vertex).
+// (the normals' matrix is worked out here, not read).
 // Every vertex of a triangle carries the face's normal, so the face's light is worked out
 // here, once per vertex instead of once per pixel, and handed on flat. So is the fog, for the
 // shapes the renderer gives this program: those wholly nearer than the fog's start, where it
@@ -42,11 +57,12 @@ inline constexpr const char* MESH_VERTEX_MAIN = R"(
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 void main() {
+    ReadInstance();
     vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
     vec3 n = WorldNormal(aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     float fog = clamp((distance(world.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    vColor = vec4(mix(aColor.rgb * (uAmbient + uLightColor * diffuse), uFogColor, fog), aColor.a);
+    vColor = vec4(mix(instanceColor.rgb * (uAmbient + uLightColor * diffuse), uFogColor, fog), instanceColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,11 +80,12 @@ void main() {
 inline constexpr const char* MESH_FOGGED_VERTEX_MAIN = R"(
 out vec3 vFromCamera;
 void main() {
+    ReadInstance();
     vec4 world = vec4(ModelTimes(vec4(aPosition, 1.0)), 1.0);
     vFromCamera = world.xyz - uCameraPosition;
     vec3 n = WorldNormal(aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vColor = vec4(aColor.rgb * (uAmbient + uLightColor * diffuse), aColor.a);
+    vColor = vec4(instanceColor.rgb * (uAmbient + uLightColor * diffuse), instanceColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -128,8 +145,9 @@ void main() {
 }
 )";
 
-// Camera-facing octagons, one instance per particle: centre, size and colour per instance, the
-// corner from the vertex id (an eight-vertex strip). The sprite is empty past r = 1, so the
+// Camera-facing octagons, eight corners each, all from the vertex id (the index drawn): its
+// particle's centre, size and colour from the draw's block of particles (two vec4 each; the
+// block's length is Renderer::BLOCK_VEC4S), its corner in the octagon from the rest. The sprite is empty past r = 1, so the
 // octagon round that circle draws all of it and spares the square's empty corners (a sixth
 // of its pixels). Fogged like the meshes so a burst far down the track does not glow
 // through the haze. Everything that is the same all over the sprite is worked out here once
@@ -137,8 +155,9 @@ void main() {
 // adds at the centre, (1 - colour) * 0.35 faded by the same fog, so that rim + lift * core is
 // the fogged mix of the colour lifted towards white.
 inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
-layout(location = 0) in vec4 aCenterSize;
-layout(location = 1) in vec4 aColor;
+layout(std140) uniform Instances {
+    vec4 uInstances[1024];
+};
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -153,11 +172,14 @@ const float S = 0.41421356;
 const vec2 CORNERS[8] = vec2[8](vec2(1.0, S), vec2(S, 1.0), vec2(1.0, -S), vec2(-S, 1.0),
                                 vec2(S, -1.0), vec2(-1.0, S), vec2(-S, -1.0), vec2(-1.0, -S));
 void main() {
-    vCorner = CORNERS[gl_VertexID];
-    vec3 world = aCenterSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * aCenterSize.w);
-    float fog = clamp((distance(aCenterSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
-    vRim = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
-    vLift = 0.35 * (1.0 - aColor.rgb) * (1.0 - fog);
+    int particle = gl_VertexID / 8;
+    vec4 centerSize = uInstances[2 * particle];
+    vec4 color = uInstances[2 * particle + 1];
+    vCorner = CORNERS[gl_VertexID - 8 * particle];
+    vec3 world = centerSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * centerSize.w);
+    float fog = clamp((distance(centerSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+    vRim = vec4(mix(color.rgb, uFogColor, fog), color.a);
+    vLift = 0.35 * (1.0 - color.rgb) * (1.0 - fog);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";

@@ -29,9 +29,11 @@ constexpr glm::vec3 UNLIT_AMBIENT{0.6f};
 enum AttributeLocation : GLuint {
     POSITION = 0,
     NORMAL = 1,
-    MODEL_ROWS = 2,  // the model matrix's top three rows: 2..4
-    COLOR = 5,
+    COPY = 2,
 };
+// The binding point of the instances' uniform block, in every program that reads one.
+constexpr GLuint INSTANCE_BLOCK = 0;
+constexpr const char* INSTANCE_BLOCK_NAME = "Instances";
 
 float FogScale(const Camera& camera) {
     return camera.HasFog() ? 1.0f / (camera.FogEnd() - camera.FogStart()) : 0.0f;
@@ -76,26 +78,40 @@ constexpr std::array<std::size_t, 2 * SHAPE_KINDS> DRAW_ORDER = [] {
     return order;
 }();
 
-// What each ring buffer holds from start: a long level's shapes of one kind, its effects.
-constexpr std::size_t RING_INSTANCES = 1024;
-constexpr std::size_t RING_FOGGED_INSTANCES = 256;
+// What the frame's buffers hold from start: a long level's shapes and its effects.
+constexpr std::size_t RING_INSTANCES = 2048;
 constexpr std::size_t RING_PARTICLES = 4096;
-// The octagon strip of the particle vertex shader.
+// The octagon of the particle vertex shader: its corners, and the six triangles of its strip.
 constexpr int PARTICLE_CORNERS = 8;
+constexpr int PARTICLE_INDICES = 3 * (PARTICLE_CORNERS - 2);
+// A shape's copies hold about this many vertices together (and never more than 16-bit
+// indices reach): enough for a draw to take a block of small shapes, little memory for the
+// finest round ones.
+constexpr std::size_t COPY_VERTICES = 8192;
+constexpr std::size_t VEC4S_PER_SHAPE = 4;
+constexpr std::size_t VEC4S_PER_PARTICLE = 2;
+
+std::size_t CopiesOf(std::size_t vertexCount) {
+    const std::size_t fit = std::min(COPY_VERTICES, std::size_t{65536}) / vertexCount;
+    return std::clamp<std::size_t>(fit, 1, Renderer::SHAPES_PER_DRAW);
+}
+
+// The mesh's vertices `copies` times, each followed by its copy's number.
+struct CopyVertex {
+    MeshVertex vertex;
+    float copy;
+};
 }  // namespace
 
 Renderer::~Renderer() {
-    for (Shape& shape : _shapes) {
-        for (GLuint vao : shape.vaos) {
-            if (vao) glDeleteVertexArrays(1, &vao);
-        }
-        if (shape.vertexBuffer) glDeleteBuffers(1, &shape.vertexBuffer);
-        if (shape.indexBuffer) glDeleteBuffers(1, &shape.indexBuffer);
+    for (Mesh& mesh : _meshes) {
+        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+        if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+        if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
-    for (GLuint vao : _particleVaos) {
-        if (vao) glDeleteVertexArrays(1, &vao);
-    }
+    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
+    if (_particleIndexBuffer) glDeleteBuffers(1, &_particleIndexBuffer);
 }
 
 bool Renderer::Initialize(std::string& error) {
@@ -113,49 +129,48 @@ bool Renderer::Initialize(std::string& error) {
     _skyUniforms = {_skyProgram.Uniform("uInverseViewRotationProjection"), _skyProgram.Uniform("uSkyTop"),
                     _skyProgram.Uniform("uSkyHorizon"), _skyProgram.Uniform("uGrid")};
 
-    for (std::size_t i = 0; i < _shapes.size(); ++i) {
-        const bool fogPerPixel = i >= SHAPE_KINDS;
-        const auto type = static_cast<PrimitiveType>(i % SHAPE_KINDS / PrimitiveMesh::DETAIL_LEVELS);
+    for (std::size_t i = 0; i < _meshes.size(); ++i) {
+        const auto type = static_cast<PrimitiveType>(i / PrimitiveMesh::DETAIL_LEVELS);
         const int detail = static_cast<int>(i % PrimitiveMesh::DETAIL_LEVELS);
         if (detail > 0 && !IsRound(type)) continue;  // the same at every level: only the first is drawn
-        Shape& shape = _shapes[i];
+        Mesh& gpu = _meshes[i];
         const IndexedMesh mesh = IndexedMesh::FromTriangles(PrimitiveMesh::Build(type, detail));
         const std::vector<MeshVertex>& vertices = mesh.Vertices();
-        shape.vertexCount = static_cast<GLsizei>(vertices.size());
-        shape.indexCount = static_cast<GLsizei>(mesh.Indices().size());
-        glBindVertexArray(0);  // the index buffer binding belongs to the bound vertex array
-        glGenBuffers(1, &shape.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint16_t)),
-                     mesh.Indices().data(), GL_STATIC_DRAW);
-        shape.instances.reserve(64);
-        glGenBuffers(1, &shape.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-        shape.ring.Initialize((fogPerPixel ? RING_FOGGED_INSTANCES : RING_INSTANCES) * sizeof(Instance));
-        for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
-            glGenVertexArrays(1, &shape.vaos[slot]);
-            glBindVertexArray(shape.vaos[slot]);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
-            glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
-            glEnableVertexAttribArray(POSITION);
-            glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  Offset(offsetof(MeshVertex, position)));
-            glEnableVertexAttribArray(NORMAL);
-            glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
-
-            glBindBuffer(GL_ARRAY_BUFFER, shape.ring.Buffer(slot));
-            auto perInstance = [](GLuint location, GLint components, std::size_t offset) {
-                glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offset));
-                glVertexAttribDivisor(location, 1);
-            };
-            for (GLuint row = 0; row < 3; ++row) {
-                perInstance(MODEL_ROWS + row, 4, offsetof(Instance, modelRows) + row * sizeof(glm::vec4));
-            }
-            perInstance(COLOR, 4, offsetof(Instance, color));
+        const std::vector<std::uint16_t>& indices = mesh.Indices();
+        gpu.vertexCount = static_cast<GLsizei>(vertices.size());
+        gpu.indexCount = static_cast<GLsizei>(indices.size());
+        gpu.copies = CopiesOf(vertices.size());
+        std::vector<CopyVertex> copiedVertices;
+        std::vector<std::uint16_t> copiedIndices;
+        copiedVertices.reserve(gpu.copies * vertices.size());
+        copiedIndices.reserve(gpu.copies * indices.size());
+        for (std::size_t copy = 0; copy < gpu.copies; ++copy) {
+            for (const MeshVertex& v : vertices) copiedVertices.push_back({v, static_cast<float>(copy)});
+            const auto base = static_cast<std::uint16_t>(copy * vertices.size());
+            for (std::uint16_t index : indices) copiedIndices.push_back(static_cast<std::uint16_t>(base + index));
         }
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedIndices.size() * sizeof(std::uint16_t)),
+                     copiedIndices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedVertices.size() * sizeof(CopyVertex)),
+                     copiedVertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(POSITION);
+        glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              Offset(offsetof(CopyVertex, vertex) + offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(NORMAL);
+        glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              Offset(offsetof(CopyVertex, vertex) + offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(COPY);
+        glVertexAttribPointer(COPY, 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex), Offset(offsetof(CopyVertex, copy)));
+    }
+    for (Shape& shape : _shapes) {
+        shape.instances.reserve(64);
+        shape.crossesView.reserve(64);
     }
     glBindVertexArray(0);
     glGenVertexArrays(1, &_skyVao);
@@ -164,23 +179,43 @@ bool Renderer::Initialize(std::string& error) {
     _particleUniforms = {_particleProgram.Uniform("uViewProjection"), _particleProgram.Uniform("uCameraRight"),
                          _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
                          _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
+    for (const ShaderProgram* program : {&_meshProgram, &_foggedMeshProgram, &_particleProgram}) {
+        glUniformBlockBinding(program->Id(), glGetUniformBlockIndex(program->Id(), INSTANCE_BLOCK_NAME), INSTANCE_BLOCK);
+    }
+    // Particles have no vertex data: the shader makes each corner from the index, which counts
+    // PARTICLE_CORNERS per particle. The triangles are those of the octagon's strip.
+    std::vector<std::uint16_t> particleIndices;
+    particleIndices.reserve(PARTICLES_PER_DRAW * PARTICLE_INDICES);
+    for (std::size_t particle = 0; particle < PARTICLES_PER_DRAW; ++particle) {
+        const auto base = static_cast<std::uint16_t>(particle * PARTICLE_CORNERS);
+        for (int i = 0; i + 2 < PARTICLE_CORNERS; ++i) {
+            const int a = i % 2 == 0 ? i : i + 1, b = i % 2 == 0 ? i + 1 : i;
+            for (int corner : {a, b, i + 2}) particleIndices.push_back(static_cast<std::uint16_t>(base + corner));
+        }
+    }
+    glGenVertexArrays(1, &_particleVao);
+    glBindVertexArray(_particleVao);
+    glGenBuffers(1, &_particleIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleIndices.size() * sizeof(std::uint16_t)),
+                 particleIndices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    _blockAlignment = std::max<std::size_t>(1, (static_cast<std::size_t>(alignment) + sizeof(glm::vec4) - 1) /
+                                                   sizeof(glm::vec4));
+    const std::size_t stagedVec4s = RING_INSTANCES * VEC4S_PER_SHAPE + RING_PARTICLES * VEC4S_PER_PARTICLE +
+                                    (2 * SHAPE_KINDS + RING_PARTICLES / PARTICLES_PER_DRAW) * _blockAlignment +
+                                    BLOCK_VEC4S;
+    _staged.reserve(stagedVec4s);
+    _blocks.Initialize(stagedVec4s * sizeof(glm::vec4));
+    _shapeBatches.reserve(4 * SHAPE_KINDS);
+    _particleBatches.reserve(RING_PARTICLES / PARTICLES_PER_DRAW);
     _particles.reserve(1024);
     _keys.reserve(RING_INSTANCES);
     _sorted.reserve(RING_INSTANCES);
-    _particleRing.Initialize(RING_PARTICLES * sizeof(ParticleInstance));
-    for (std::size_t slot = 0; slot < InstanceRing::SLOTS; ++slot) {
-        glGenVertexArrays(1, &_particleVaos[slot]);
-        glBindVertexArray(_particleVaos[slot]);
-        glBindBuffer(GL_ARRAY_BUFFER, _particleRing.Buffer(slot));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                              Offset(offsetof(ParticleInstance, centerSize)));
-        glVertexAttribDivisor(0, 1);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
-        glVertexAttribDivisor(1, 1);
-    }
-    glBindVertexArray(0);
+    _sortedCrossing.reserve(RING_INSTANCES);
     return true;
 }
 
@@ -228,7 +263,9 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
     const bool fogPerPixel =
         _fogScale > 0.0f && distance + reach > _fogStart && 2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
     const glm::mat4 rows = glm::transpose(model);
-    ShapeFor(type, detail, fogPerPixel).instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
+    Shape& shape = ShapeFor(type, detail, fogPerPixel);
+    shape.instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
+    shape.crossesView.push_back(_frustum.ContainsBox(center, halfSize) ? 0 : 1);
 }
 
 void Renderer::AddParticles(const ParticleSystem& system) {
@@ -243,7 +280,10 @@ void Renderer::AddParticles(const ParticleSystem& system) {
 }
 
 void Renderer::Gather(Runtime& runtime) {
-    for (Shape& shape : _shapes) shape.instances.clear();
+    for (Shape& shape : _shapes) {
+        shape.instances.clear();
+        shape.crossesView.clear();
+    }
     _particles.clear();
     _camera = Camera::Main();
     _light = nullptr;
@@ -300,6 +340,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    StageInstances(view);
     DrawShapes(projection * view);
     DrawSky(view, projection);
     if (_worldCanvases) _worldCanvases->Render(runtime, *_camera, projection * view);
@@ -330,17 +371,69 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     glUniform3fv(_particleUniforms.fogColor, 1, &fogColor[0]);
     glUniform2f(_particleUniforms.fog, _fogStart, _fogScale);
 
-    SortBackToFront(view);
-    glBindVertexArray(_particleVaos[_slot]);
-    const std::size_t count = _particles.size();
-    _particleRing.Write(_slot, _particles.data(), count * sizeof(ParticleInstance));
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, PARTICLE_CORNERS, static_cast<GLsizei>(count));
+    glBindVertexArray(_particleVao);
+    for (const Batch& batch : _particleBatches) {
+        BindBlock(batch);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count) * PARTICLE_INDICES, GL_UNSIGNED_SHORT, nullptr);
+        _draws.Count(PARTICLE_CORNERS, static_cast<std::int64_t>(batch.count));
+        ++_stats.drawCalls;
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    const std::size_t count = _particles.size();
     _stats.particles = static_cast<int>(count);
-    _draws.Count(PARTICLE_CORNERS, static_cast<std::int64_t>(count));
     _stats.vertices += PARTICLE_CORNERS * static_cast<int>(count);
-    ++_stats.drawCalls;
+}
+
+std::size_t Renderer::Stage(const void* data, std::size_t count, std::size_t vec4s) {
+    const std::size_t first = (_staged.size() + _blockAlignment - 1) / _blockAlignment * _blockAlignment;
+    _staged.resize(first + count * vec4s);
+    std::copy_n(static_cast<const glm::vec4*>(data), count * vec4s, _staged.data() + first);
+    return first;
+}
+
+void Renderer::StageInstances(const glm::mat4& view) {
+    _staged.clear();
+    _shapeBatches.clear();
+    _particleBatches.clear();
+    for (std::size_t index : DRAW_ORDER) {
+        const Shape& shape = _shapes[index];
+        if (shape.instances.empty()) continue;
+        SortFrontToBack(shape, _cameraPosition);
+        // A draw with a single vertex out of the view volume goes down llvmpipe's slow path
+        // (clipping, every triangle on its own) as a whole: the instances that reach out of
+        // the view are drawn apart from those wholly inside. They are few (near the camera,
+        // at the screen's edges, around the far clip) and mostly at the two ends of the
+        // nearest-first order, which the draws keep.
+        const std::size_t perDraw = _meshes[index % SHAPE_KINDS].copies;
+        for (std::size_t done = 0; done < _sorted.size();) {
+            const std::uint8_t crossing = _sortedCrossing[done];
+            std::size_t count = 1;
+            while (count < perDraw && done + count < _sorted.size() && _sortedCrossing[done + count] == crossing) ++count;
+            _shapeBatches.push_back({index, Stage(_sorted.data() + done, count, VEC4S_PER_SHAPE), count});
+            done += count;
+        }
+    }
+    if (!_particles.empty()) {
+        SortBackToFront(view);
+        for (std::size_t done = 0; done < _particles.size(); done += PARTICLES_PER_DRAW) {
+            const std::size_t count = std::min(PARTICLES_PER_DRAW, _particles.size() - done);
+            _particleBatches.push_back({0, Stage(_particles.data() + done, count, VEC4S_PER_PARTICLE), count});
+        }
+    }
+    if (_staged.empty()) return;
+    // Every block bound is read whole, its last too (WebGL 2 refuses a draw whose block runs
+    // past the buffer's end).
+    const std::size_t last = std::max(_shapeBatches.empty() ? 0 : _shapeBatches.back().first,
+                                      _particleBatches.empty() ? 0 : _particleBatches.back().first);
+    _staged.resize(std::max(_staged.size(), last + BLOCK_VEC4S));
+    _blocks.Write(_slot, _staged.data(), _staged.size() * sizeof(glm::vec4));
+}
+
+void Renderer::BindBlock(const Batch& batch) const {
+    glBindBufferRange(GL_UNIFORM_BUFFER, INSTANCE_BLOCK, _blocks.Buffer(_slot),
+                      static_cast<GLintptr>(batch.first * sizeof(glm::vec4)),
+                      static_cast<GLsizeiptr>(BLOCK_VEC4S * sizeof(glm::vec4)));
 }
 
 void Renderer::SortBackToFront(const glm::mat4& view) {
@@ -352,7 +445,8 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
-void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
+void Renderer::SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition) {
+    const std::vector<Instance>& instances = shape.instances;
     _keys.clear();
     for (std::size_t i = 0; i < instances.size(); ++i) {
         // A unit shape is centred on its origin, so the model's translation is the box's centre.
@@ -366,7 +460,11 @@ void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
     _sorted.clear();
-    for (const DrawKey& key : _keys) _sorted.push_back(instances[key.order]);
+    _sortedCrossing.clear();
+    for (const DrawKey& key : _keys) {
+        _sorted.push_back(instances[key.order]);
+        _sortedCrossing.push_back(shape.crossesView[key.order]);
+    }
 }
 
 Renderer::MeshUniforms Renderer::MeshUniformsOf(const ShaderProgram& program) {
@@ -406,22 +504,18 @@ void Renderer::DrawShapes(const glm::mat4& viewProjection) {
 
     UseMeshProgram(_meshProgram, _meshUniforms, viewProjection);
     bool foggedProgram = false;
-    const glm::vec3 cameraPosition = _camera->GetTransform().Position();
-    for (std::size_t index : DRAW_ORDER) {
-        Shape& shape = _shapes[index];
-        if (shape.instances.empty()) continue;
-        if (index >= SHAPE_KINDS && !foggedProgram) {
+    for (const Batch& batch : _shapeBatches) {
+        if (batch.shape >= SHAPE_KINDS && !foggedProgram) {
             UseMeshProgram(_foggedMeshProgram, _foggedMeshUniforms, viewProjection);
             foggedProgram = true;
         }
-        SortFrontToBack(shape.instances, cameraPosition);
-        glBindVertexArray(shape.vaos[_slot]);
-        const std::size_t count = _sorted.size();
-        shape.ring.Write(_slot, _sorted.data(), count * sizeof(Instance));
-        glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
-        _stats.meshes += static_cast<int>(count);
-        _draws.Count(shape.vertexCount, static_cast<std::int64_t>(count));
-        _stats.vertices += shape.vertexCount * static_cast<int>(count);
+        const Mesh& mesh = _meshes[batch.shape % SHAPE_KINDS];
+        glBindVertexArray(mesh.vao);
+        BindBlock(batch);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount * static_cast<GLsizei>(batch.count), GL_UNSIGNED_SHORT, nullptr);
+        _stats.meshes += static_cast<int>(batch.count);
+        _draws.Count(mesh.vertexCount, static_cast<std::int64_t>(batch.count));
+        _stats.vertices += mesh.vertexCount * static_cast<int>(batch.count);
         ++_stats.drawCalls;
     }
 }

@@ -5,10 +5,10 @@
 // the context goes. Shapes live once in GPU buffers; per-frame storage is reused, so a
 // steady frame allocates nothing.
 //
-// Frame order inside Render: gather, opaque meshes (instanced, one draw per shape and level
-// of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
+// Frame order inside Render: gather, opaque meshes (a few instances per draw, per shape and
+// level of detail, nearest first so hidden pixels are rejected before they are shaded), sky in the pixels the meshes left empty, world-space canvases
 // (WorldCanvasRenderer, when one is set), then billboard particles of every enabled
-// ParticleSystem: all effects together in one instanced draw, sorted back to front so a near
+// ParticleSystem: all effects together in one draw (per PARTICLES_PER_DRAW), sorted back to front so a near
 // flame covers a far one whatever the order of their objects, alpha-blended, depth-tested
 // against the meshes, no depth writes. Each effect draws every particle it has alive; its own
 // fixed buffer (maxParticles) is what bounds its overdraw, so an effect looks the same however
@@ -82,6 +82,13 @@ public:
     // Meshes kept for drawing: each primitive at each level of detail.
     static constexpr std::size_t SHAPE_KINDS = PRIMITIVE_TYPE_COUNT * PrimitiveMesh::DETAIL_LEVELS;
 
+    // Instances one draw takes at most, for shapes and for particles: the uniform block they
+    // are read from holds BLOCK_VEC4S vec4s (16 KB, the least every GLES 3.0 and WebGL 2 driver
+    // allows; the shaders declare the same length), four per shape, two per particle.
+    static constexpr std::size_t BLOCK_VEC4S = 1024;
+    static constexpr std::size_t SHAPES_PER_DRAW = BLOCK_VEC4S / 4;
+    static constexpr std::size_t PARTICLES_PER_DRAW = BLOCK_VEC4S / 2;
+
 private:
     // What one shape instance hands the GPU: the model matrix's top three rows (its last is
     // always 0 0 0 1; the vertex shader works out the normals' matrix from them), colour.
@@ -89,19 +96,35 @@ private:
         glm::vec4 modelRows[3];
         glm::vec4 color;
     };
-    struct Shape {
-        std::array<GLuint, InstanceRing::SLOTS> vaos{};  // one per ring slot, set up once
+    // A shape's mesh as several copies of it, each vertex tagged with its copy's number, their
+    // triangles one after another: one plain draw takes as many instances as there are copies,
+    // each reading its data from the uniform block by that number. Drivers that run their whole
+    // vertex pipeline once per instance of an instanced draw (llvmpipe does) run it once per
+    // draw instead. Both fog programs draw from the same mesh.
+    struct Mesh {
+        GLuint vao = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
-        GLsizei vertexCount = 0;  // distinct: what the vertex stage shades per instance
-        GLsizei indexCount = 0;
-        InstanceRing ring;
-        std::vector<Instance> instances;
+        GLsizei vertexCount = 0;  // one copy's distinct vertices: what the vertex stage shades per instance
+        GLsizei indexCount = 0;   // one copy's
+        std::size_t copies = 0;
     };
-
+    struct Shape {
+        std::vector<Instance> instances;
+        // Per instance: whether it reaches out of the view volume, so that its triangles may
+        // need clipping (see StageInstances).
+        std::vector<std::uint8_t> crossesView;
+    };
     struct ParticleInstance {
         glm::vec4 centerSize;
         glm::vec4 color;
+    };
+    // One draw of up to a block of instances: where its data starts in the frame's staged
+    // block data, in vec4s.
+    struct Batch {
+        std::size_t shape;  // into _shapes; unused for particles
+        std::size_t first;
+        std::size_t count;
     };
 
     void Gather(Runtime& runtime);
@@ -113,14 +136,28 @@ private:
         return _shapes[(fogPerPixel ? SHAPE_KINDS : 0) + static_cast<std::size_t>(type) * PrimitiveMesh::DETAIL_LEVELS +
                        static_cast<std::size_t>(detail)];
     }
+    // Sorts what was gathered and copies it, block by block, into this frame's uniform buffer.
+    void StageInstances(const glm::mat4& view);
+    // Appends `count` items of `vec4s` each at the next offset a block may start at.
+    std::size_t Stage(const void* data, std::size_t count, std::size_t vec4s);
+    void BindBlock(const Batch& batch) const;
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
-    // Fills _sorted with the shape's instances nearest first; equal distances keep their order.
-    void SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition);
+    // Fills _sorted (and _sortedCrossing) with the shape's instances nearest first; equal
+    // distances keep their order.
+    void SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition);
 
+    std::array<Mesh, SHAPE_KINDS> _meshes;
     std::array<Shape, 2 * SHAPE_KINDS> _shapes;
+    InstanceRing _blocks;               // the frame's instance data, a uniform buffer per slot
+    std::vector<glm::vec4> _staged;     // what is written to it
+    std::size_t _blockAlignment = 1;    // in vec4s: where a bound block may start
+    std::vector<Batch> _shapeBatches;   // in drawing order
+    std::vector<Batch> _particleBatches;
+    GLuint _particleVao = 0;
+    GLuint _particleIndexBuffer = 0;
     // This frame's view, set before gathering.
     Frustum _frustum{glm::mat4(1.0f)};
     glm::vec3 _cameraPosition{0.0f};
@@ -139,8 +176,6 @@ private:
     ShaderProgram _skyProgram;
     GLuint _skyVao = 0;
     ShaderProgram _particleProgram;
-    std::array<GLuint, InstanceRing::SLOTS> _particleVaos{};
-    InstanceRing _particleRing;
     std::vector<ParticleInstance> _particles;
     struct DrawKey {
         float distance;  // squared
@@ -148,6 +183,7 @@ private:
     };
     std::vector<DrawKey> _keys;
     std::vector<Instance> _sorted;
+    std::vector<std::uint8_t> _sortedCrossing;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;

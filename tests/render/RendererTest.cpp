@@ -203,6 +203,42 @@ TEST_F(Renderer, WithoutACameraSaysSoOnceAndClearsToTheEmptyColour) {
     EXPECT_EQ(log.Count("No active Camera"), 1);
 }
 
+class RendererManyInstances : public testing_support::RenderFixture,
+                              public ::testing::WithParamInterface<PrimitiveType> {};
+
+// More instances of a shape than one draw takes, in a grid that runs past the screen's edges
+// (those reaching out of view are drawn apart): each cell shows its own colour, in its own
+// place, whichever draw and copy of the mesh it fell to.
+TEST_P(RendererManyInstances, EachInstanceKeepsItsPlaceAndColour) {
+    engine::Camera* camera = MakeCamera({0, 0, -10}, glm::vec3(0.0f));
+    MakeLight({0, 0, 1}, 0.0f, glm::vec3(1.0f));
+    constexpr int COLUMNS = 16, ROWS = 24;
+    constexpr float SPACING = 0.5f;
+    static_assert(COLUMNS * ROWS > engine::Renderer::SHAPES_PER_DRAW);
+    auto colorOf = [](int i) { return glm::vec4(i % 8 / 7.0f, i / 8 % 8 / 7.0f, i / 64 % 8 / 7.0f, 1.0f); };
+    auto centerOf = [](int i) {
+        return glm::vec3((i % COLUMNS - (COLUMNS - 1) * 0.5f) * SPACING, (i / COLUMNS - (ROWS - 1) * 0.5f) * SPACING, 0);
+    };
+    for (int i = 0; i < COLUMNS * ROWS; ++i) MakeShape(GetParam(), centerOf(i), colorOf(i), glm::vec3(0.8f * SPACING));
+
+    const auto frame = Capture();
+    const engine::RenderStats& stats = window->GetRenderer().LastFrame();
+    EXPECT_EQ(stats.meshes + stats.culled, COLUMNS * ROWS);
+    EXPECT_GT(stats.meshes, engine::Renderer::SHAPES_PER_DRAW);
+    EXPECT_GT(stats.drawCalls, 2) << "more than one draw of shapes, then the sky";
+    int seen = 0;
+    for (int i = 0; i < COLUMNS * ROWS; ++i) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(centerOf(i) - glm::vec3(0, 0, 0.2f), WIDTH, HEIGHT);
+        if (screen.x < 2 || screen.x > WIDTH - 3 || screen.y < 2 || screen.y > HEIGHT - 3) continue;
+        ++seen;
+        EXPECT_TRUE(Near(frame.At(screen), Bytes(glm::vec3(colorOf(i))))) << "instance " << i;
+    }
+    EXPECT_GT(seen, engine::Renderer::SHAPES_PER_DRAW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RendererManyInstances, ::testing::Values(PrimitiveType::BOX, PrimitiveType::SPHERE),
+                         [](const auto& info) { return std::string(engine::PRIMITIVE_TYPE_NAMES.Name(info.param)); });
+
 // All in view and about as far away, so every round shape gets the same level of detail.
 TEST_F(Renderer, DrawsEveryShapeInOneCallPerShape) {
     MakeCamera({0, 0, -5}, glm::vec3(0.0f));
