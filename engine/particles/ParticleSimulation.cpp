@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
@@ -60,8 +59,7 @@ void ParticleSimulation::Run() {
         }
         if (!system->IsActiveAndEnabled()) continue;
         // Out of the camera's reach nothing is seen; the system catches up when back in range.
-        // Through the object: the transform read inline, not by a call per system.
-        if (far.Excludes(system->GetGameObject().GetTransform().Position())) {
+        if (far.Excludes(system->GetTransform().Position())) {
             system->AddUnseenTime(deltaTime);
             continue;
         }

@@ -61,7 +61,8 @@ private:
     // Kept by the trigger system: in its axis list, and re-bounded in this frame's sweep.
     bool _inSweep = false;
     bool _movedThisSweep = false;
-    bool _dirty = false;  // waiting for the next pass
+    bool _dirty = false;   // waiting for the next pass
+    bool _paired = false;  // has been in a pair: its pairs go when it is freed
     std::size_t _sweepIndex = 0;
 };
 

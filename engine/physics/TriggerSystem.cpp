@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 // A scene's worth of volumes joining at once is sorted in; a few find their places one by one.
 constexpr std::size_t PLACE_ONE_BY_ONE = 64;
+// New contacts likewise: a few go straight to their places, a scene's worth is merged in.
+constexpr std::size_t INSERT_ONE_BY_ONE = 64;
 constexpr float INFINITY_Z = std::numeric_limits<float>::infinity();
 }  // namespace
 
@@ -18,12 +20,11 @@ TriggerSystem::TriggerSystem() {
     _entries.reserve(1024);
     _dirty.reserve(1024);
     _moved.reserve(1024);
-    _current.reserve(256);
-    _previous.reserve(256);
-    _kept.reserve(256);
-    _dropped.reserve(256);
-    _tested.reserve(256);
-    _changed.reserve(64);
+    _contacts.reserve(256);
+    _entered.reserve(256);
+    _merged.reserve(256);
+    _exits.reserve(64);
+    _enters.reserve(64);
 }
 
 void TriggerSystem::OnComponentCreated(Component& component) {
@@ -45,19 +46,32 @@ void TriggerSystem::MarkDirty(Collider& collider) {
 }
 
 void TriggerSystem::OnComponentFreed(Component& component) {
-    auto* collider = dynamic_cast<Collider*>(&component);
-    if (!collider) return;
-    if (collider->_dirty) {
-        _dirty.erase(std::find(_dirty.begin(), _dirty.end(), collider));
-        collider->_dirty = false;
+    if (!ComponentLifecycle::IsWatched(component)) return;
+    auto* watched = dynamic_cast<Collider*>(&component);
+    if (!watched) return;
+    Collider& collider = *watched;
+    if (collider._dirty) {
+        _dirty.erase(std::find(_dirty.begin(), _dirty.end(), &collider));
+        collider._dirty = false;
     }
-    if (collider->_inSweep) {
-        const std::size_t index = collider->_sweepIndex;
+    if (collider._inSweep) {
+        const std::size_t index = collider._sweepIndex;
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(index));
         Reindex(index);
-        collider->_inSweep = false;
+        collider._inSweep = false;
     }
-    ComponentLifecycle::Unwatch(*collider);
+    // Whatever pair lists a pass may be reading from (a callback freeing volumes) lose it too.
+    if (collider._paired) {
+        for (auto* pairs : {&_contacts, &_entered}) Forget(collider, *pairs);
+        collider._paired = false;
+    }
+    ComponentLifecycle::Unwatch(collider);
+}
+
+void TriggerSystem::Forget(const Collider& collider, std::vector<Pair>& pairs) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const Pair& p) { return p.a == &collider || p.b == &collider; }),
+                pairs.end());
 }
 
 bool TriggerSystem::Live(const Collider* c) {
@@ -83,11 +97,16 @@ void TriggerSystem::Reindex(std::size_t from) {
     for (std::size_t i = from; i < _entries.size(); ++i) _entries[i].collider->_sweepIndex = i;
 }
 
+TriggerSystem::Entry TriggerSystem::EntryOf(Collider& c) {
+    const Bounds& b = c.CachedBounds();
+    return {b.min.z, b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, &c, true, c.AsSphere() != nullptr};
+}
+
 // A moved entry walks to the place of its new bounds. The entries it passes hold the bounds
 // the list was ordered by (those of moved ones not placed yet too), so the list stays in order.
 void TriggerSystem::Place(std::size_t index) {
     Collider* c = _entries[index].collider;
-    const Entry e{c, c->CachedBounds().min.z, c->CachedBounds().max.z};
+    const Entry e = EntryOf(*c);
     std::size_t i = index;
     while (i > 0 && _entries[i - 1].minZ > e.minZ) {
         _entries[i] = _entries[i - 1];
@@ -122,7 +141,7 @@ void TriggerSystem::RefreshEntries() {
             c->RefreshWorldShape();
             // At the end, after everything: in order until it is placed.
             c->_sweepIndex = _entries.size();
-            _entries.push_back({c, INFINITY_Z, INFINITY_Z});
+            _entries.push_back({INFINITY_Z, INFINITY_Z, 0.0f, 0.0f, 0.0f, 0.0f, c, true, false});
             ++joined;
         } else if (!live || !c->RefreshWorldShape()) {
             continue;
@@ -141,69 +160,102 @@ void TriggerSystem::RefreshEntries() {
         for (Collider* c : _moved) Place(c->_sweepIndex);
         return;
     }
-    for (Collider* c : _moved) {
-        Entry& e = _entries[c->_sweepIndex];
-        e.minZ = c->CachedBounds().min.z;
-        e.maxZ = c->CachedBounds().max.z;
-    }
+    for (Collider* c : _moved) _entries[c->_sweepIndex] = EntryOf(*c);
     std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
     _widest = 0.0f;
     for (const Entry& e : _entries) _widest = std::max(_widest, e.maxZ - e.minZ);
     Reindex(0);
 }
 
+// The boxes meet (the walks checked); the volumes' own objects and shapes decide. A pair met
+// again is marked in the contacts; a new one waits to go in.
 void TriggerSystem::Test(const Entry& a, const Entry& b) {
-    if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) return;
-    if (!a.collider->CachedBounds().Intersects(b.collider->CachedBounds()) || !a.collider->CachedOverlaps(*b.collider)) {
-        return;
-    }
     Collider* first = a.collider;
     Collider* second = b.collider;
+    if (&first->GetGameObject() == &second->GetGameObject()) return;
+    if ((a.sphere || b.sphere) && !first->CachedOverlaps(*second)) return;
     if (first->GetInstanceID() > second->GetInstanceID()) std::swap(first, second);
-    _tested.push_back({first->GetInstanceID(), second->GetInstanceID(), first, second});
+    const Pair pair{first->GetInstanceID(), second->GetInstanceID(), first, second, true};
+    const auto at = std::lower_bound(_contacts.begin(), _contacts.end(), pair);
+    if (at != _contacts.end() && at->idA == pair.idA && at->idB == pair.idB) {
+        at->seen = true;
+        return;
+    }
+    first->_paired = second->_paired = true;
+    _entered.push_back(pair);
 }
 
 void TriggerSystem::Sweep() {
-    // Pairs of two unmoved volumes overlap as they did; kept in the order they were in. A long
-    // level holds many such still contacts: only the few tested pairs are sorted, then merged in.
-    _kept.clear();
-    _dropped.clear();
-    _tested.clear();
-    for (const Pair& p : _previous) {
-        const Collider* a = p.a.Get();
-        const Collider* b = p.b.Get();
-        const bool kept = a && b && a->_inSweep && b->_inSweep && !a->_movedThisSweep && !b->_movedThisSweep;
-        (kept ? _kept : _dropped).push_back(p);
-    }
     // Each moved volume against its neighbours along z: those starting within its reach after
     // it, and those before it that reach into it (no entry is longer than the widest). Two moved
     // ones meet once, from the one earlier in the list.
+    _entered.clear();
+    const std::size_t count = _entries.size();
     for (Collider* moved : _moved) {
         const std::size_t i = moved->_sweepIndex;
         const Entry& a = _entries[i];
-        for (std::size_t j = i + 1; j < _entries.size() && _entries[j].minZ <= a.maxZ; ++j) Test(a, _entries[j]);
+        for (std::size_t j = i + 1; j < count && _entries[j].minZ <= a.maxZ; ++j) {
+            if (a.Intersects(_entries[j])) Test(a, _entries[j]);
+        }
         for (std::size_t j = i; j-- > 0 && _entries[j].minZ >= a.minZ - _widest;) {
             const Entry& b = _entries[j];
-            if (!b.collider->_movedThisSweep && b.maxZ >= a.minZ) Test(b, a);
+            if (!b.moved && b.maxZ >= a.minZ && b.Intersects(a)) Test(b, a);
         }
     }
-    std::sort(_tested.begin(), _tested.end());
-    _current.clear();
-    std::merge(_kept.begin(), _kept.end(), _tested.begin(), _tested.end(), std::back_inserter(_current));
-    for (Collider* c : _moved) c->_movedThisSweep = false;
+}
+
+// A contact of two unmoved volumes holds as it was, untested; one with a moved volume holds if
+// the sweep met it again. The others end, in order (a volume that stopped taking part ends its
+// contacts too: the report skips those). The still contacts of a long level cost a flag each.
+void TriggerSystem::DropEnded() {
+    _exits.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0, n = _contacts.size(); i < n; ++i) {
+        Pair& p = _contacts[i];
+        const bool holds = p.seen || (p.a->_inSweep && p.b->_inSweep && !p.a->_movedThisSweep && !p.b->_movedThisSweep);
+        p.seen = false;
+        if (!holds) {
+            _exits.push_back({p.a, p.b});
+            continue;
+        }
+        _contacts[kept++] = p;
+    }
+    _contacts.resize(kept);
+    for (Collider* c : _moved) {
+        c->_movedThisSweep = false;
+        _entries[c->_sweepIndex].moved = false;
+    }
+}
+
+// The new pairs, in order, go into the contacts: a few one by one, a scene's worth merged.
+void TriggerSystem::AddEntered() {
+    _enters.clear();
+    if (_entered.empty()) return;
+    std::sort(_entered.begin(), _entered.end());
+    for (Pair& p : _entered) {
+        p.seen = false;
+        _enters.push_back({p.a, p.b});
+    }
+    if (_entered.size() <= INSERT_ONE_BY_ONE) {
+        for (const Pair& p : _entered) _contacts.insert(std::upper_bound(_contacts.begin(), _contacts.end(), p), p);
+    } else {
+        _merged.clear();
+        std::merge(_contacts.begin(), _contacts.end(), _entered.begin(), _entered.end(), std::back_inserter(_merged));
+        _contacts.swap(_merged);
+    }
+    _entered.clear();
 }
 
 void TriggerSystem::Detect() {
     RefreshEntries();
     Sweep();
+    // Both lists of changes are taken before any callback runs, since a callback may free volumes.
+    DropEnded();
+    AddEntered();
 
     // Exits: pairs that overlapped and no longer do, while both volumes still take part.
     // A volume that was deactivated, disabled or destroyed drops its contacts silently.
-    // The kept pairs are in both lists, so only the dropped and the tested ones can differ:
-    // the still contacts of a long level cost this nothing.
-    _changed.clear();
-    std::set_difference(_dropped.begin(), _dropped.end(), _tested.begin(), _tested.end(), std::back_inserter(_changed));
-    for (const Pair& p : _changed) {
+    for (const Change& p : _exits) {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
         if (!Live(a) || !Live(b)) continue;
@@ -211,16 +263,13 @@ void TriggerSystem::Detect() {
         if (Live(a) && Live(b)) Notify(*b, *a, false);
     }
     // Entries: pairs that overlap now and did not before.
-    _changed.clear();
-    std::set_difference(_tested.begin(), _tested.end(), _dropped.begin(), _dropped.end(), std::back_inserter(_changed));
-    for (const Pair& p : _changed) {
+    for (const Change& p : _enters) {
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
         if (!Live(a) || !Live(b)) continue;
         Notify(*a, *b, true);
         if (Live(b) && !b->IsDestroyRequested()) Notify(*b, *a, true);
     }
-    _previous.swap(_current);
 }
 
 }  // namespace engine

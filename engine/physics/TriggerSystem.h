@@ -22,7 +22,7 @@ class TriggerSystem final : public ComponentWatcher {
 public:
     TriggerSystem();
     void Detect();
-    std::size_t ContactCount() const { return _previous.size(); }
+    std::size_t ContactCount() const { return _contacts.size(); }
     // Volumes in the axis list: awake, active and enabled, not on their way out.
     std::size_t SweptCount() const { return _entries.size(); }
 
@@ -34,34 +34,52 @@ public:
     void MarkDirty(Collider& collider);
 
 private:
+    // What the sweep reads of a volume, kept in the list itself: the walks and the box tests
+    // never reach into the colliders, only the few pairs whose boxes meet do.
     struct Entry {
-        Collider* collider;
         float minZ, maxZ;
+        float minX, maxX, minY, maxY;
+        Collider* collider;
+        bool moved;  // re-bounded or joined in this pass
+        bool sphere;
+        bool Intersects(const Entry& o) const {
+            return minX <= o.maxX && maxX >= o.minX && minY <= o.maxY && maxY >= o.minY && minZ <= o.maxZ &&
+                   maxZ >= o.minZ;
+        }
     };
+    // Raw pointers: a volume's pairs leave every list the moment it is freed.
     struct Pair {
         int idA, idB;  // idA < idB
-        Handle<Collider> a, b;
+        Collider* a;
+        Collider* b;
+        bool seen;  // met again in this pass
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
-        bool operator==(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+    };
+    // A change to report: the callbacks may free either volume, so it is reached by handle.
+    struct Change {
+        Handle<Collider> a, b;
     };
     static bool Live(const Collider* c);
+    static Entry EntryOf(Collider& c);
     void Notify(Collider& self, Collider& other, bool enter);
     void RefreshEntries();
     void Place(std::size_t index);
     void Reindex(std::size_t from);
     void Sweep();
     void Test(const Entry& a, const Entry& b);
+    void DropEnded();
+    void AddEntered();
+    void Forget(const Collider& collider, std::vector<Pair>& pairs);
 
     std::vector<Entry> _entries;  // by minZ; each volume knows its index
     std::vector<Collider*> _dirty;
     std::vector<Collider*> _moved;  // re-bounded or joined in this pass
     float _widest = 0.0f;           // no entry is longer along z (it only grows between rebuilds)
-    std::vector<Pair> _kept;     // this pass's pairs of unmoved volumes, in order
-    std::vector<Pair> _dropped;  // the last pass's other pairs, in order
-    std::vector<Pair> _tested;   // this pass's pairs with a moved volume
-    std::vector<Pair> _current;
-    std::vector<Pair> _previous;
-    std::vector<Pair> _changed;
+    std::vector<Pair> _contacts;    // in order; as of the last pass, then of this one
+    std::vector<Pair> _entered;     // this pass's new pairs
+    std::vector<Pair> _merged;      // room for a scene's worth of new pairs going in at once
+    std::vector<Change> _exits;
+    std::vector<Change> _enters;
 };
 
 }  // namespace engine

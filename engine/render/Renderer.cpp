@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundCut.h"
 #include "engine/render/IndexedMesh.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -57,6 +58,8 @@ glm::vec3 LocalHalfSize(PrimitiveType type) {
 // one fog value per face: a hundredth of the way to the fog colour is under two steps of a
 // colour channel, and faces lit apart already differ by more.
 constexpr float FLAT_FOG_CHANGE = 0.01f;
+// How far, in world units, the pieces of a ground plane cut around its fog-free part overlap.
+constexpr float PLANE_CUT_OVERLAP = 0.1f;
 
 // Opaque shapes are drawn nearest first, so the depth test turns away the pixels they hide
 // before any shading is spent on them: round shapes (the runner, the followers, coins, small
@@ -257,15 +260,44 @@ void Renderer::AddMesh(const MeshRenderer& mesh) {
             detail = PrimitiveMesh::DetailFor(radius * scale, halfLength * scale);
         }
     }
-    // Wholly nearer than the fog's start, the fog is nothing on every pixel; small, it is the
-    // same on every pixel of a face. Otherwise each pixel works out its own.
+    // Wholly nearer than the fog's start, the fog is nothing on every pixel, and wholly past its
+    // end it is the fog colour alone; small, it is the same on every pixel of a face. Otherwise
+    // each pixel works out its own, except on a ground plane's pieces that lie wholly in one of
+    // the first two (most of what the camera looks down on).
     const float reach = glm::length(halfSize);
     const bool fogPerPixel =
-        _fogScale > 0.0f && distance + reach > _fogStart && 2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
+        _fogScale > 0.0f && distance + reach > _fogStart && distance - reach < _fogEnd &&
+        2.0f * reach * _fogScale > FLAT_FOG_CHANGE;
+    if (fogPerPixel && type == PrimitiveType::PLANE) {
+        AddCutPlane(model, mesh.Color());
+        return;
+    }
+    AddInstance(ShapeFor(type, detail, fogPerPixel), model, mesh.Color(), center, halfSize);
+}
+
+void Renderer::AddInstance(Shape& shape, const glm::mat4& model, const glm::vec4& color, const glm::vec3& center,
+                           const glm::vec3& halfSize) {
     const glm::mat4 rows = glm::transpose(model);
-    Shape& shape = ShapeFor(type, detail, fogPerPixel);
-    shape.instances.push_back({{rows[0], rows[1], rows[2]}, mesh.Color()});
+    shape.instances.push_back({{rows[0], rows[1], rows[2]}, color});
     shape.crossesView.push_back(_frustum.ContainsBox(center, halfSize) ? 0 : 1);
+}
+
+void Renderer::AddCutPlane(const glm::mat4& model, const glm::vec4& color) {
+    const float half = LocalHalfSize(PrimitiveType::PLANE).x;
+    const GroundCut cut(model, half, _cameraPosition, _fogStart, _fogEnd, PLANE_CUT_OVERLAP);
+    for (const GroundCut::Piece& piece : cut) {
+        const glm::vec2 centre = 0.5f * (piece.min + piece.max);
+        const glm::vec2 scale = 0.5f * (piece.max - piece.min) / half;
+        glm::mat4 local(1.0f);
+        local[0][0] = scale.x;
+        local[2][2] = scale.y;
+        local[3] = glm::vec4(centre.x, 0.0f, centre.y, 1.0f);
+        const glm::mat4 pieceModel = model * local;
+        glm::vec3 worldCentre, worldHalf;
+        Frustum::WorldBox(pieceModel, glm::vec3(0.0f), LocalHalfSize(PrimitiveType::PLANE), worldCentre, worldHalf);
+        if (!_frustum.IntersectsBox(worldCentre, worldHalf)) continue;
+        AddInstance(ShapeFor(PrimitiveType::PLANE, 0, piece.fogPerPixel), pieceModel, color, worldCentre, worldHalf);
+    }
 }
 
 void Renderer::AddParticles(const ParticleSystem& system) {
@@ -317,6 +349,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         // projection[1][1] is 1 / tan(half the vertical field of view).
         _pixelsPerUnit = 0.5f * static_cast<float>(height) * projection[1][1];
         _fogStart = _camera->FogStart();
+        _fogEnd = _camera->FogEnd();
         _fogScale = FogScale(*_camera);
         Gather(runtime);
     }

@@ -130,6 +130,12 @@ private:
     void Gather(Runtime& runtime);
     void GatherScene(const Runtime& runtime, const Scene& scene);
     void AddMesh(const MeshRenderer& mesh);
+    // `center` and `halfSize`: the shape's world box, to tell whether it reaches out of the view.
+    void AddInstance(Shape& shape, const glm::mat4& model, const glm::vec4& color, const glm::vec3& center,
+                     const glm::vec3& halfSize);
+    // A ground plane the fog reaches in part: its pieces with no fog or only fog are drawn
+    // without per-pixel fog, the band between with (see GroundCut).
+    void AddCutPlane(const glm::mat4& model, const glm::vec4& color);
     void AddParticles(const ParticleSystem& system);
     // The first half of _shapes takes its fog per face, the second per pixel.
     Shape& ShapeFor(PrimitiveType type, int detail, bool fogPerPixel) {
@@ -163,6 +169,7 @@ private:
     glm::vec3 _cameraPosition{0.0f};
     float _pixelsPerUnit = 1.0f;  // on screen, for something one unit from the camera
     float _fogStart = 0.0f;
+    float _fogEnd = 0.0f;
     float _fogScale = 0.0f;       // 1 / (end - start); 0 without fog
     struct MeshUniforms {
         GLint viewProjection, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;

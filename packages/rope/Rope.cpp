@@ -5,6 +5,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +22,7 @@ namespace rope {
 namespace {
 
 constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "points lie as one run of floats");
 
 }  // namespace
 
@@ -200,7 +205,28 @@ void Rope::Simulate(float dt) {
     }
     const float carry = (dt / _lastStep) * _kept;
     const glm::vec3 fall = _gravity * (dt * dt);
-    for (std::size_t i = 0; i < _points.size(); ++i) {
+    std::size_t first = 0;
+#if defined(__SSE2__)
+    // Every coordinate moves by itself, so the points are taken as one run of floats, four
+    // points (twelve floats, three vectors) at a time; the fall's x, y, z repeat along the run.
+    {
+        float* const now = &_points[0].x;
+        float* const before = &_previous[0].x;
+        const std::size_t floats = 3 * _points.size();
+        const __m128 keep = _mm_set1_ps(carry);
+        const __m128 falls[3] = {_mm_setr_ps(fall.x, fall.y, fall.z, fall.x), _mm_setr_ps(fall.y, fall.z, fall.x, fall.y),
+                                 _mm_setr_ps(fall.z, fall.x, fall.y, fall.z)};
+        for (std::size_t f = 0; f + 12 <= floats; f += 12, first += 4) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                const __m128 point = _mm_loadu_ps(now + f + 4 * j);
+                const __m128 velocity = _mm_mul_ps(_mm_sub_ps(point, _mm_loadu_ps(before + f + 4 * j)), keep);
+                _mm_storeu_ps(before + f + 4 * j, point);
+                _mm_storeu_ps(now + f + 4 * j, _mm_add_ps(point, _mm_add_ps(velocity, falls[j])));
+            }
+        }
+    }
+#endif
+    for (std::size_t i = first; i < _points.size(); ++i) {
         const glm::vec3 velocity = (_points[i] - _previous[i]) * carry;
         _previous[i] = _points[i];
         _points[i] += velocity + fall;
@@ -221,13 +247,12 @@ void Rope::Draw() {
     const float overlap = _width * 0.5f;
     const std::size_t count = _points.empty() ? 0 : std::min(_segments.size(), _points.size() - 1);
     SegmentPose poses[MAX_SEGMENTS];
-    // Segments' transforms are read through their objects: inline, not a call each.
     PosesAlong(_points.data(), count + 1, poses);
     for (std::size_t i = 0; i < count; ++i) {
         engine::MeshRenderer* mesh = _segments[i].Get();
         if (!mesh) continue;
         const SegmentPose& pose = poses[i];
-        mesh->GetGameObject().GetTransform().SetLocalPose(pose.centre, pose.rotation, {_width, (pose.length + overlap) * 0.5f, _width});
+        mesh->GetTransform().SetLocalPose(pose.centre, pose.rotation, {_width, (pose.length + overlap) * 0.5f, _width});
     }
 }
 

@@ -337,3 +337,42 @@ TEST_F(Renderer, CoplanarShapesDrawSceneBySceneThenInCreationOrder) {
     centre = Capture().At(WIDTH / 2, HEIGHT / 2);
     EXPECT_TRUE(centre.g > 150 && centre.b < 60) << "within a scene the later one is on top";
 }
+
+// A ground plane that reaches from under the camera to past the fog's end is drawn in pieces,
+// some fogged per face: every pixel of it must still show the fog of its own distance, with no
+// crack between pieces letting the sky through. Each pixel's centre is traced back to the
+// plane to know what it should show.
+TEST_F(Renderer, FogsAGroundPlaneByEachPixelsDistanceAcrossItsPieces) {
+    const glm::vec3 eye{0, 6, -5};
+    engine::Camera* camera = MakeCamera(eye, {0, 0, 20});
+    const float fogStart = 15.0f, fogEnd = 40.0f;
+    const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
+    camera->SetFog(fogColor, fogStart, fogEnd);
+    MakeLight({0, -1, 0}, INTENSITY, AMBIENT);
+    const glm::vec2 low{-50, -10}, high{50, 90};
+    MakeShape(PrimitiveType::PLANE, {0.5f * (low.x + high.x), 0, 0.5f * (low.y + high.y)}, ALBEDO,
+              {(high.x - low.x) / 10, 1, (high.y - low.y) / 10});
+
+    const auto frame = Capture();
+    const glm::vec3 lit = glm::vec3(ALBEDO) * (AMBIENT + INTENSITY);
+    const glm::mat4 toWorld = glm::inverse(camera->ProjectionMatrix(float(WIDTH) / HEIGHT) * camera->ViewMatrix());
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const glm::vec2 ndc((x + 0.5f) / WIDTH * 2 - 1, (y + 0.5f) / HEIGHT * 2 - 1);
+            const glm::vec4 a = toWorld * glm::vec4(ndc, -1, 1), b = toWorld * glm::vec4(ndc, 1, 1);
+            const glm::vec3 from = glm::vec3(a) / a.w, to = glm::vec3(b) / b.w;
+            if (to.y >= 0.0f) continue;  // the ray misses the ground
+            const glm::vec3 hit = from + (to - from) * (from.y / (from.y - to.y));
+            // Clear of the plane's edges by a unit: the pixel is the plane's alone.
+            if (hit.x < low.x + 1 || hit.x > high.x - 1 || hit.z < low.y + 1 || hit.z > high.y - 1) continue;
+            const float fog = glm::clamp((glm::distance(hit, eye) - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
+            ++checked;
+            if (!Near(frame.At(x, y), Bytes(glm::mix(lit, fogColor, fog)), 4)) {
+                if (++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << glm::distance(hit, eye);
+            }
+        }
+    }
+    EXPECT_GT(checked, WIDTH * HEIGHT / 4);
+    EXPECT_EQ(wrong, 0);
+}

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,40 @@ TEST_F(SleepQueueTest, AMoveOfTheObjectOrAnAncestorWakesItForTheNextFrame) {
     // And a move away puts it to sleep again.
     alone->SetPosition({0.0f, 0.0f, 900.0f});
     EXPECT_THAT(Frame(), ElementsAre("Held", "Held:late"));
+}
+
+// Only a change of world position re-places a sleeper: a turn or a scale of its own leaves it
+// where it stands, but one of an ancestor carries it along and must reach it.
+TEST_F(SleepQueueTest, AnAncestorsTurnOrScaleCarriesItsSleepersInAndOutOfView) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Transform&, bool into)> carry;
+    };
+    const std::vector<Case> cases = {
+        {"turn",
+         [](engine::Transform& t, bool into) {
+             t.SetLocalRotation(into ? glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0));
+         }},
+        {"scale", [](engine::Transform& t, bool into) { t.SetLocalScale(glm::vec3(into ? 0.01f : 1.0f)); }},
+    };
+    AddCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* pivot = Make(std::string("Pivot ") + c.what);
+        Far* arm = MakeAt("Arm", 300.0f, true, pivot);
+        Frames(1);
+        EXPECT_THAT(Frame(), IsEmpty());
+        // Its own turn and scale keep it asleep, where it stands.
+        arm->GetTransform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+        arm->GetTransform().SetLocalScale(glm::vec3(2.0f));
+        EXPECT_THAT(Frame(), IsEmpty());
+        c.carry(pivot->GetTransform(), true);
+        EXPECT_THAT(Frame(), ElementsAre("Arm", "Arm:late"));
+        c.carry(pivot->GetTransform(), false);
+        EXPECT_THAT(Frame(), IsEmpty());
+        engine::GameObject::Destroy(pivot);
+        Frames(1);
+    }
 }
 
 TEST_F(SleepQueueTest, NothingSleepsWithoutACameraAndASleeperGoesCleanlyWhenDestroyed) {

@@ -111,6 +111,26 @@ TEST_F(TriggerSystemTest, ObjectDestroyedInsideAnEnterCallbackGetsNoFurtherCalls
     EXPECT_EQ(runtime.Triggers().ContactCount(), 0u);
 }
 
+// A callback may free volumes before the pass has reported everything (a load that fails runs
+// the frame's destructions at once): the freed one hears nothing more, and no contact stays.
+TEST_F(TriggerSystemTest, AVolumeFreedByACallbackMidPassGetsNoFurtherCalls) {
+    auto* runner = Volume("runner", {0, 0, 0});
+    auto* first = Volume("first", {0, 0, 0.2f});
+    auto* second = Volume("second", {0, 0, -0.2f});
+    first->GetComponent<Recorder>()->On("Enter(runner)", [&](Recorder&) {
+        engine::GameObject::Destroy(second);
+        runtime.ProcessDestroys();
+    });
+    Frames(1);
+    EXPECT_THAT(Contacts(), ElementsAre("runner:Enter(first)", "first:Enter(runner)"));
+    EXPECT_EQ(runtime.Triggers().ContactCount(), 1u);
+    events.clear();
+    runner->GetTransform().SetPosition({0, 0, 5});
+    Frames(1);
+    EXPECT_THAT(Contacts(), ElementsAre("runner:Exit(first)", "first:Exit(runner)"));
+    EXPECT_EQ(runtime.Triggers().ContactCount(), 0u);
+}
+
 // A volume whose object stands still but whose shape changes (a jet stretching its box, a
 // pickup growing) must be re-bounded: each setter and a field write counts as a move.
 TEST_F(TriggerSystemTest, ShapeChangesOfAStillVolumeEnterAndExit) {
