@@ -89,7 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = worldScale / parentScale;
     }
     _gameObject.OnParentChanged();
-    MarkChanged(STALE_ALL, STALE_ALL);
+    MarkChanged(STALE_ALL | STALE_LOCAL, STALE_ALL);
 }
 
 Transform* Transform::Find(std::string_view childName) const {
@@ -164,9 +164,12 @@ void Transform::RecomputeScale() const {
 
 void Transform::RecomputeMatrix() const {
     // translate * rotate * scale, then the parent's: what glm's products give, built faster.
-    const glm::mat4 local = Product(Product(glm::translate(glm::mat4(1.0f), _localPosition), glm::mat4_cast(_localRotation)),
-                                    glm::scale(glm::mat4(1.0f), _localScale));
-    _localToWorld = _parent ? Product(_parent->LocalToWorldMatrix(), local) : local;
+    if (_stale & STALE_LOCAL) {
+        _localMatrix = Product(Product(glm::translate(glm::mat4(1.0f), _localPosition), glm::mat4_cast(_localRotation)),
+                               glm::scale(glm::mat4(1.0f), _localScale));
+        _stale &= ~STALE_LOCAL;
+    }
+    _localToWorld = _parent ? Product(_parent->LocalToWorldMatrix(), _localMatrix) : _localMatrix;
     _stale &= ~STALE_MATRIX;
     _inverseStale = true;
 }
@@ -218,7 +221,7 @@ void Transform::MarkChildrenChanged(std::uint8_t below) {
 
 void Transform::DetachAll() {
     _parent = nullptr;
-    _stale = STALE_ALL;
+    _stale = STALE_ALL | STALE_LOCAL;
     _children.clear();
 }
 

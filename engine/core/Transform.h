@@ -104,11 +104,14 @@ private:
     static constexpr std::uint8_t STALE_SCALE = 4;
     static constexpr std::uint8_t STALE_MATRIX = 8;
     static constexpr std::uint8_t STALE_ALL = 15;
+    // The local matrix (translate * rotate * scale of the local values), kept apart from the
+    // world one: a child of a moving object rebuilds its world matrix with one product.
+    static constexpr std::uint8_t STALE_LOCAL = 16;
     // What a change of one local value makes stale on the transform itself (own) and on every
     // transform below it (below).
-    static constexpr std::uint8_t OWN_MOVED = STALE_POSITION | STALE_MATRIX;
-    static constexpr std::uint8_t OWN_TURNED = STALE_ROTATION | STALE_MATRIX;
-    static constexpr std::uint8_t OWN_SCALED = STALE_SCALE | STALE_MATRIX;
+    static constexpr std::uint8_t OWN_MOVED = STALE_POSITION | STALE_MATRIX | STALE_LOCAL;
+    static constexpr std::uint8_t OWN_TURNED = STALE_ROTATION | STALE_MATRIX | STALE_LOCAL;
+    static constexpr std::uint8_t OWN_SCALED = STALE_SCALE | STALE_MATRIX | STALE_LOCAL;
     static constexpr std::uint8_t BELOW_MOVED = STALE_POSITION | STALE_MATRIX;
     static constexpr std::uint8_t BELOW_TURNED = STALE_POSITION | STALE_ROTATION | STALE_MATRIX;
     static constexpr std::uint8_t BELOW_SCALED = STALE_POSITION | STALE_SCALE | STALE_MATRIX;
@@ -147,7 +150,7 @@ private:
     bool _hasChanged = true;
     // The world cache's stale parts; each stale from the changes it depends on (of this
     // transform or an ancestor) until it is read.
-    mutable std::uint8_t _stale = STALE_ALL;
+    mutable std::uint8_t _stale = STALE_ALL | STALE_LOCAL;
     mutable bool _inverseStale = true;
     bool _hasEulerHint = false;
     // Components of this object kept by where it stands: in a sleep queue, and watched.
@@ -165,6 +168,7 @@ private:
     glm::vec3 _localScale{1.0f};
     glm::vec3 _eulerHint{0.0f};
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _localMatrix{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};

@@ -260,15 +260,25 @@ TEST_F(TransformTest, WorldMatrixAndPositionAreGlmsProductsBitForBit) {
             auto& child = Make("Child", &parent.GetGameObject())->GetTransform();
             parent.SetLocalPose(parentPose.position, parentPose.rotation, parentPose.scale);
             child.SetLocalPose(childPose.position, childPose.rotation, childPose.scale);
-            const glm::mat4 parentWorld = localOf(parent);
-            const glm::mat4 childWorld = parentWorld * localOf(child);
-            EXPECT_EQ(std::memcmp(&parent.LocalToWorldMatrix(), &parentWorld, sizeof(glm::mat4)), 0)
-                << glm::to_string(parent.LocalToWorldMatrix()) << " vs " << glm::to_string(parentWorld);
-            EXPECT_EQ(std::memcmp(&child.LocalToWorldMatrix(), &childWorld, sizeof(glm::mat4)), 0)
-                << glm::to_string(child.LocalToWorldMatrix()) << " vs " << glm::to_string(childWorld);
-            const glm::vec3 position = glm::vec3(parentWorld * glm::vec4(child.LocalPosition(), 1.0f));
-            EXPECT_EQ(std::memcmp(&child.Position(), &position, sizeof(glm::vec3)), 0)
-                << glm::to_string(child.Position()) << " vs " << glm::to_string(position);
+            // Read, then the parent moves (the child's own part is kept), then the child turns.
+            const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+                {"as set", [] {}},
+                {"parent moved", [&] { parent.SetLocalPosition(parent.LocalPosition() + glm::vec3(0.5f, -2, 3)); }},
+                {"child turned", [&] { child.SetLocalRotation(child.LocalRotation() * TILT); }},
+            };
+            for (const auto& [change, apply] : changes) {
+                SCOPED_TRACE(change);
+                apply();
+                const glm::mat4 parentWorld = localOf(parent);
+                const glm::mat4 childWorld = parentWorld * localOf(child);
+                EXPECT_EQ(std::memcmp(&parent.LocalToWorldMatrix(), &parentWorld, sizeof(glm::mat4)), 0)
+                    << glm::to_string(parent.LocalToWorldMatrix()) << " vs " << glm::to_string(parentWorld);
+                EXPECT_EQ(std::memcmp(&child.LocalToWorldMatrix(), &childWorld, sizeof(glm::mat4)), 0)
+                    << glm::to_string(child.LocalToWorldMatrix()) << " vs " << glm::to_string(childWorld);
+                const glm::vec3 position = glm::vec3(parentWorld * glm::vec4(child.LocalPosition(), 1.0f));
+                EXPECT_EQ(std::memcmp(&child.Position(), &position, sizeof(glm::vec3)), 0)
+                    << glm::to_string(child.Position()) << " vs " << glm::to_string(position);
+            }
         }
     }
 }
