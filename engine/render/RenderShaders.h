@@ -145,15 +145,23 @@ void main() {
 }
 )";
 
-// Camera-facing octagons, eight corners each, all from the vertex id (the index drawn): its
+// Camera-facing squares, four corners each, all from the vertex id (the index drawn): its
 // particle's centre, size and colour from the draw's block of particles (two vec4 each; the
-// block's length is Renderer::BLOCK_VEC4S), its corner in the octagon from the rest. The sprite is empty past r = 1, so the
-// octagon round that circle draws all of it and spares the square's empty corners (a sixth
-// of its pixels). Fogged like the meshes so a burst far down the track does not glow
-// through the haze. Everything that is the same all over the sprite is worked out here once
-// and handed on flat: the fogged colour at its rim with its alpha, and what the bright core
-// adds at the centre, (1 - colour) * 0.35 faded by the same fog, so that rim + lift * core is
-// the fogged mix of the colour lifted towards white.
+// block's length is Renderer::BLOCK_VEC4S), its corner in the square from the rest. The sprite
+// is empty past r = 1, so the square round that circle draws all of it; a polygon closer to the
+// circle would spare the corners' pixels, but a software rasteriser shades the blocks of pixels
+// along every inner edge once for each triangle that touches them, and on sprites a few dozen
+// pixels across the octagon's five inner edges cost more than the square's corners. Fogged like
+// the meshes so a burst far down the track does not glow through the haze. Everything that is
+// the same all over the sprite is worked out here once and handed on flat: the fogged colour at
+// its rim with its alpha, and what the bright core adds at the centre, (1 - colour) * 0.35 faded
+// by the same fog, so that rim + lift * core is the fogged mix of the colour lifted towards white.
+// The square spans the camera's right and up, so it lies square to the view and the screen shows
+// its disc as an exact circle: the pixels find how far they are from the centre from their own
+// window position, the centre's and the radius in pixels, all handed on flat, where a
+// perspective-interpolated varying would cost a software rasteriser a division per pixel.
+// uScreen is half the viewport's width and height in pixels, then the pixels one world unit
+// spans one unit in front of the camera.
 inline constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
 layout(std140) uniform Instances {
     vec4 uInstances[1024];
@@ -164,19 +172,23 @@ uniform vec3 uCameraUp;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec2 vCorner;
+uniform vec3 uScreen;
+flat out vec2 vCentre;
+flat out float vInverseRadius;
 flat out vec4 vRim;
 flat out vec3 vLift;
-// Corners of the octagon whose edges touch the unit circle, zig-zagging across it in strip order.
-const float S = 0.41421356;
-const vec2 CORNERS[8] = vec2[8](vec2(1.0, S), vec2(S, 1.0), vec2(1.0, -S), vec2(-S, 1.0),
-                                vec2(S, -1.0), vec2(-1.0, S), vec2(-S, -1.0), vec2(-1.0, -S));
+// Corners of the square round the unit circle, in strip order.
+const vec2 CORNERS[4] = vec2[4](vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0), vec2(-1.0, 1.0));
 void main() {
-    int particle = gl_VertexID / 8;
+    int particle = gl_VertexID / 4;
     vec4 centerSize = uInstances[2 * particle];
     vec4 color = uInstances[2 * particle + 1];
-    vCorner = CORNERS[gl_VertexID - 8 * particle];
-    vec3 world = centerSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * (0.5 * centerSize.w);
+    vec2 corner = CORNERS[gl_VertexID - 4 * particle];
+    vec3 world = centerSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (0.5 * centerSize.w);
+    // Every corner lies as far in front of the camera as the centre: one w for the whole square.
+    vec4 centre = uViewProjection * vec4(centerSize.xyz, 1.0);
+    vCentre = (centre.xy / centre.w + 1.0) * uScreen.xy;
+    vInverseRadius = centre.w / (0.5 * centerSize.w * uScreen.z);
     float fog = clamp((distance(centerSize.xyz, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     vRim = vec4(mix(color.rgb, uFogColor, fog), color.a);
     vLift = 0.35 * (1.0 - color.rgb) * (1.0 - fog);
@@ -187,15 +199,18 @@ void main() {
 // The sprite is made here rather than read from a texture: a solid core that softens to
 // nothing at the rim, with a slightly brighter centre so bursts read as light, not discs.
 // Nothing is discarded: past the rim the alpha is nought and the blend leaves the pixel as it
-// was, and a discard costs a software rasteriser more than the blend it would spare.
+// was, and a discard costs a software rasteriser more than the blend it would spare. Window
+// positions are highp: mediump could not tell one pixel from the next across a phone's screen.
 inline constexpr const char* PARTICLE_FRAGMENT = R"(#version 300 es
 precision mediump float;
-in vec2 vCorner;
+flat in highp vec2 vCentre;
+flat in highp float vInverseRadius;
 flat in vec4 vRim;
 flat in vec3 vLift;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
+    highp vec2 fromCentre = (gl_FragCoord.xy - vCentre) * vInverseRadius;
+    float r = length(fromCentre);
     float alpha = vRim.a * (1.0 - smoothstep(0.45, 1.0, r));
     fragColor = vec4(vRim.rgb + vLift * (1.0 - smoothstep(0.0, 0.35, r)), alpha);
 }
@@ -264,6 +279,17 @@ void main() {
     vec4 color = texture(uTexture, vUv) * vColor;
     if (color.a <= uAlphaCutoff) discard;
     fragColor = vec4(mix(color.rgb, uFogColor, vFog), color.a);
+}
+)";
+
+// The depth of world-space quads opaque enough all over (flat images): nothing to read and
+// nothing to discard, so a software rasteriser tests and writes depth alone. Linked with
+// WORLD_UI_VERTEX, so the depth is the same to the bit as the textured quads'.
+inline constexpr const char* WORLD_UI_DEPTH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
 }
 )";
 

@@ -91,8 +91,8 @@ constexpr std::array<std::size_t, 2 * SHAPE_KINDS> DRAW_ORDER = [] {
 // What the frame's buffers hold from start: a long level's shapes and its effects.
 constexpr std::size_t RING_INSTANCES = 2048;
 constexpr std::size_t RING_PARTICLES = 4096;
-// The octagon of the particle vertex shader: its corners, and the six triangles of its strip.
-constexpr int PARTICLE_CORNERS = 8;
+// The square of the particle vertex shader: its corners, and the two triangles of its strip.
+constexpr int PARTICLE_CORNERS = 4;
 constexpr int PARTICLE_INDICES = 3 * (PARTICLE_CORNERS - 2);
 // A shape's copies hold about this many vertices together (and never more than 16-bit
 // indices reach): enough for a draw to take a block of small shapes, little memory for the
@@ -188,12 +188,13 @@ bool Renderer::Initialize(std::string& error) {
     if (!_particleProgram.Build("particle", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT, error)) return false;
     _particleUniforms = {_particleProgram.Uniform("uViewProjection"), _particleProgram.Uniform("uCameraRight"),
                          _particleProgram.Uniform("uCameraUp"),       _particleProgram.Uniform("uCameraPosition"),
-                         _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor")};
+                         _particleProgram.Uniform("uFog"),            _particleProgram.Uniform("uFogColor"),
+                         _particleProgram.Uniform("uScreen")};
     for (const ShaderProgram* program : {&_meshProgram, &_foggedMeshProgram, &_particleProgram}) {
         glUniformBlockBinding(program->Id(), glGetUniformBlockIndex(program->Id(), INSTANCE_BLOCK_NAME), INSTANCE_BLOCK);
     }
     // Particles have no vertex data: the shader makes each corner from the index, which counts
-    // PARTICLE_CORNERS per particle. The triangles are those of the octagon's strip.
+    // PARTICLE_CORNERS per particle. The triangles are those of the square's strip.
     std::vector<std::uint16_t> particleIndices;
     particleIndices.reserve(PARTICLES_PER_DRAW * PARTICLE_INDICES);
     for (std::size_t particle = 0; particle < PARTICLES_PER_DRAW; ++particle) {
@@ -365,6 +366,7 @@ void Renderer::Render(Runtime& runtime, int width, int height) {
         _cameraPosition = _camera->GetTransform().Position();
         // projection[1][1] is 1 / tan(half the vertical field of view).
         _pixelsPerUnit = 0.5f * static_cast<float>(height) * projection[1][1];
+        _halfViewport = 0.5f * glm::vec2(static_cast<float>(width), static_cast<float>(height));
         _fogStart = _camera->FogStart();
         _fogEnd = _camera->FogEnd();
         _fogScale = FogScale(*_camera);
@@ -420,6 +422,7 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     const glm::vec3 fogColor = _camera->FogColor();
     glUniform3fv(_particleUniforms.fogColor, 1, &fogColor[0]);
     glUniform2f(_particleUniforms.fog, _fogStart, _fogScale);
+    glUniform3f(_particleUniforms.screen, _halfViewport.x, _halfViewport.y, _pixelsPerUnit);
 
     glBindVertexArray(_particleVao);
     for (const Batch& batch : _particleBatches) {

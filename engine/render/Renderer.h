@@ -168,6 +168,7 @@ private:
     Frustum _frustum{glm::mat4(1.0f)};
     glm::vec3 _cameraPosition{0.0f};
     float _pixelsPerUnit = 1.0f;  // on screen, for something one unit from the camera
+    glm::vec2 _halfViewport{1.0f};  // half the frame's width and height, in pixels
     float _fogStart = 0.0f;
     float _fogEnd = 0.0f;
     float _fogScale = 0.0f;       // 1 / (end - start); 0 without fog
@@ -193,7 +194,7 @@ private:
     std::vector<std::uint8_t> _sortedCrossing;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
-        GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor;
+        GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor, screen;
     } _particleUniforms{};
     struct {
         GLint inverseViewRotationProjection, skyTop, skyHorizon, grid;

@@ -32,6 +32,9 @@ constexpr float POLYGON_OFFSET_UNITS = -4.0f;
 WorldCanvasRenderer::WorldCanvasRenderer(UITextures& textures) : _textures(textures) {
     _shown.reserve(64);
     _vertices.reserve(64 * 6 * 4);
+    _solidDepth.reserve(64 * 6 * 2);
+    _texturedDepth.reserve(64 * 6 * 2);
+    _depthBatches.reserve(16);
     _batches.reserve(256);
 }
 
@@ -41,6 +44,10 @@ WorldCanvasRenderer::~WorldCanvasRenderer() {
 
 bool WorldCanvasRenderer::Initialize(std::string& error) {
     if (!_program.Build("world UI", shaders::WORLD_UI_VERTEX, shaders::WORLD_UI_FRAGMENT, error)) return false;
+    if (!_depthProgram.Build("world UI depth", shaders::WORLD_UI_VERTEX, shaders::WORLD_UI_DEPTH_FRAGMENT, error)) {
+        return false;
+    }
+    _depthViewProjection = _depthProgram.Uniform("uViewProjection");
     _uniforms = {_program.Uniform("uViewProjection"), _program.Uniform("uCameraPosition"), _program.Uniform("uFog"),
                  _program.Uniform("uFogColor"),       _program.Uniform("uTexture"),        _program.Uniform("uAlphaCutoff")};
     glGenVertexArrays(1, &_vao);
@@ -90,7 +97,7 @@ void WorldCanvasRenderer::Gather(Runtime& runtime, const glm::vec3& cameraPositi
 }
 
 void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect, const TextureRegion& region,
-                                  const glm::vec4& color) {
+                                  const glm::vec4& color, bool flat) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
     auto at = [&](float x, float y) { return glm::vec3(model * glm::vec4(x, y, 0.0f, 1.0f)); };
     const glm::vec3 bl = at(rect.x, rect.y), br = at(rect.x + rect.z, rect.y);
@@ -111,6 +118,21 @@ void WorldCanvasRenderer::AddQuad(const glm::mat4& model, const glm::vec4& rect,
         _batches.push_back({texture, first, 6});
     }
     ++_stats.quads;
+    // No texel of a quad is more opaque than its colour: no fainter than the cutoff, it writes no
+    // depth anywhere, and flat, it writes it everywhere without a texel to read.
+    if (_addingOnTop || color.a <= DEPTH_CUTOFF) return;
+    const Vertex* quad = _vertices.data() + first;
+    if (flat) {
+        _solidDepth.insert(_solidDepth.end(), quad, quad + 6);
+        return;
+    }
+    const auto depthFirst = static_cast<GLint>(_texturedDepth.size());
+    _texturedDepth.insert(_texturedDepth.end(), quad, quad + 6);
+    if (!_depthBatches.empty() && _depthBatches.back().texture == texture) {
+        _depthBatches.back().count += 6;
+    } else {
+        _depthBatches.push_back({texture, depthFirst, 6});
+    }
 }
 
 void WorldCanvasRenderer::AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect,
@@ -128,7 +150,7 @@ void WorldCanvasRenderer::AddText(const Text& text, const glm::mat4& model, cons
     const glm::vec4 color = text.DrawColor();
     for (const TextLayout::Glyph& glyph : layout->glyphs) {
         region.uv = glyph.uv;
-        AddQuad(model, UITextures::GlyphRect(line, glyph, unitsPerPixel), region, color);
+        AddQuad(model, UITextures::GlyphRect(line, glyph, unitsPerPixel), region, color, false);
     }
     ++_stats.texts;
 }
@@ -147,18 +169,25 @@ void WorldCanvasRenderer::AddCanvas(const Canvas& canvas) {
             const auto* image = dynamic_cast<const Image*>(graphic);
             TextureRegion region =
                 image && image->GetSprite() ? _textures.ForSprite(*image->GetSprite()) : TextureRegion{};
-            if (!region.texture) region = _textures.White();
-            AddQuad(model, rect, region, graphic->DrawColor());
+            const bool flat = !region.texture;
+            if (flat) region = _textures.White();
+            AddQuad(model, rect, region, graphic->DrawColor(), flat);
         }
     });
 }
 
 void WorldCanvasRenderer::Upload() {
+    // The depth pass's quads go up after the colour pass's, the flat ones first.
+    _solidDepthFirst = static_cast<GLint>(_vertices.size());
+    _vertices.insert(_vertices.end(), _solidDepth.begin(), _solidDepth.end());
+    const auto texturedFirst = static_cast<GLint>(_vertices.size());
+    _vertices.insert(_vertices.end(), _texturedDepth.begin(), _texturedDepth.end());
+    for (Batch& batch : _depthBatches) batch.first += texturedFirst;
     glBindVertexArray(_vao);
     _base = static_cast<GLint>(_stream.Write(_vertices.data(), _vertices.size() * sizeof(Vertex), sizeof(Vertex)));
 }
 
-void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDepth) {
+void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last) {
     glBindVertexArray(_vao);
     glActiveTexture(GL_TEXTURE0);
 
@@ -171,20 +200,34 @@ void WorldCanvasRenderer::Draw(std::size_t first, std::size_t last, bool writeDe
         ++_stats.drawCalls;
         _draws->Count(_batches[i].count);
     }
-    if (writeDepth) {
-        // Then depth alone: what is solid enough now hides whatever is drawn later behind it.
-        glUniform1f(_uniforms.alphaCutoff, DEPTH_CUTOFF);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDepthMask(GL_TRUE);
-        for (std::size_t i = first; i < last; ++i) {
-            glBindTexture(GL_TEXTURE_2D, _batches[i].texture);
-            glDrawArrays(GL_TRIANGLES, _base + _batches[i].first, _batches[i].count);
-            ++_stats.drawCalls;
-            _draws->Count(_batches[i].count);
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}
+
+void WorldCanvasRenderer::DrawDepth() {
+    // Depth alone, where the order no longer matters: what is solid enough now hides whatever is
+    // drawn later behind it. Textured quads keep only their texels past the cutoff.
+    glBindVertexArray(_vao);
+    glActiveTexture(GL_TEXTURE0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glUniform1f(_uniforms.alphaCutoff, DEPTH_CUTOFF);
+    for (const Batch& batch : _depthBatches) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawArrays(GL_TRIANGLES, _base + batch.first, batch.count);
+        ++_stats.drawCalls;
+        _draws->Count(batch.count);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (!_solidDepth.empty()) {
+        _depthProgram.Use();
+        glUniformMatrix4fv(_depthViewProjection, 1, GL_FALSE, &_viewProjection[0][0]);
+        const auto count = static_cast<GLsizei>(_solidDepth.size());
+        glDrawArrays(GL_TRIANGLES, _base + _solidDepthFirst, count);
+        ++_stats.drawCalls;
+        _draws->Count(count);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
 }
 
@@ -195,6 +238,7 @@ void WorldCanvasRenderer::UseProgram(const Camera& camera, const glm::mat4& view
     _program.Use();
     const glm::vec3 cameraPosition = camera.GetTransform().Position();
     glUniformMatrix4fv(_uniforms.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    _viewProjection = viewProjection;
     glUniform3fv(_uniforms.cameraPosition, 1, &cameraPosition[0]);
     const glm::vec3 fogColor = camera.FogColor();
     glUniform3fv(_uniforms.fogColor, 1, &fogColor[0]);
@@ -209,10 +253,14 @@ void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const g
     Gather(runtime, camera.GetTransform().Position(), Frustum(viewProjection));
     _vertices.clear();
     _batches.clear();
+    _solidDepth.clear();
+    _texturedDepth.clear();
+    _depthBatches.clear();
     _onTopBatch = static_cast<std::size_t>(-1);
     for (const Shown& shown : _shown) {
         if (shown.onTop && _onTopBatch > _batches.size()) _onTopBatch = _batches.size();
         if (shown.onTop) ++_stats.onTop;
+        _addingOnTop = shown.onTop;
         AddCanvas(*shown.canvas);
     }
     _onTopBatch = std::min(_onTopBatch, _batches.size());
@@ -226,7 +274,8 @@ void WorldCanvasRenderer::Render(Runtime& runtime, const Camera& camera, const g
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(POLYGON_OFFSET_FACTOR, POLYGON_OFFSET_UNITS);
-    Draw(0, _onTopBatch, true);
+    Draw(0, _onTopBatch);
+    DrawDepth();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -236,7 +285,7 @@ void WorldCanvasRenderer::RenderOnTop(const Camera& camera, const glm::mat4& vie
     if (_onTopBatch >= _batches.size()) return;
     UseProgram(camera, viewProjection);
     glDisable(GL_DEPTH_TEST);
-    Draw(_onTopBatch, _batches.size(), false);
+    Draw(_onTopBatch, _batches.size());
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -10,13 +10,14 @@
 // (a gate seen from behind shows nothing rather than mirrored text), nor one out of the view. Canvases go far to near,
 // each in hierarchy order (a later sibling on top), so overlapping labels blend correctly. Then
 // the texels of the canvases that are at least half opaque write their depth, so particles
-// drawn afterwards pass behind a banner and in front of it as they should. Canvases marked to
+// drawn afterwards pass behind a banner and in front of it as they should: flat images (most of
+// a banner's pixels) without reading a texel, the others by their texels. Canvases marked to
 // draw on top are laid out in the same pass but drawn only by RenderOnTop, after the particles,
 // with no depth test (far to near among themselves), so nothing in the world hides them.
 //
 // Batching: every quad of the frame streams into one vertex buffer, written once; glyphs,
 // sprites and flat images all come from the UI atlas, so consecutive quads share its texture and
-// the canvases are one colour draw and one depth draw (plus one for those on top). A text is laid
+// the canvases are one colour draw and two depth draws (plus one for those on top). A text is laid
 // out at its font size x TEXT_OVERSAMPLING pixels (capped), again only when its string or size
 // changes; the atlas's mipmaps keep a far label from shimmering. A steady frame allocates
 // nothing: the lists keep their storage and grow only when more canvases show than before.
@@ -99,12 +100,16 @@ private:
     static bool InView(const Canvas& canvas, const glm::mat4& model, const Frustum& frustum);
     void AddCanvas(const Canvas& canvas);
     void AddText(const Text& text, const glm::mat4& model, const glm::vec4& rect, const glm::vec2& scale);
-    // `rect` is x, y, width, height in the canvas plane (y up).
-    void AddQuad(const glm::mat4& model, const glm::vec4& rect, const TextureRegion& region, const glm::vec4& color);
+    // `rect` is x, y, width, height in the canvas plane (y up); `flat`: an image without a
+    // sprite, drawn from the atlas's white block.
+    void AddQuad(const glm::mat4& model, const glm::vec4& rect, const TextureRegion& region, const glm::vec4& color,
+                 bool flat);
     void Upload();
     void UseProgram(const Camera& camera, const glm::mat4& viewProjection);
-    // The batches in [first, last): colour blended in order, then, when asked, their depth.
-    void Draw(std::size_t first, std::size_t last, bool writeDepth);
+    // The batches in [first, last), blended in order.
+    void Draw(std::size_t first, std::size_t last);
+    // The depth of the depth-tested canvases' solid texels.
+    void DrawDepth();
 
     UITextures& _textures;
     ShaderProgram _program;
@@ -118,6 +123,16 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
     std::size_t _onTopBatch = 0;  // the first batch of the on-top canvases
+    bool _addingOnTop = false;    // while the on-top canvases' quads are added
+    // What the depth pass draws, apart from the colour pass's quads: flat quads opaque enough,
+    // with a program that reads no texture, and textured ones that may be, by texture.
+    ShaderProgram _depthProgram;
+    GLint _depthViewProjection = -1;
+    glm::mat4 _viewProjection{1.0f};
+    std::vector<Vertex> _solidDepth;
+    std::vector<Vertex> _texturedDepth;
+    std::vector<Batch> _depthBatches;
+    GLint _solidDepthFirst = 0;  // where _solidDepth went up, among the frame's vertices
     WorldCanvasStats _stats;
     DrawStats _ownDraws;
     DrawStats* _draws = &_ownDraws;

@@ -196,3 +196,44 @@ INSTANTIATE_TEST_SUITE_P(Distances, ParticleFog,
                                            ParticleFogCase{"Halfway", 15.0f, 0.5f},
                                            ParticleFogCase{"PastEnd", 30.0f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct PlacedSpriteCase {
+    const char* name;
+    glm::vec3 at;
+    float size;
+};
+
+class PlacedSprite : public testing_support::RenderFixture, public ::testing::WithParamInterface<PlacedSpriteCase> {};
+
+// Wherever a sprite stands in the view, off its centre either way or near the camera, its
+// core is where its centre projects, its soft rim shows all round at 0.8 of its radius, and
+// past its edge (1.12 of its radius) the scene is untouched: each pixel finds its place in the
+// disc from the window, whose two axes and scale must all be the view's.
+TEST_P(PlacedSprite, KeepsItsPlaceAndSizeOnScreen) {
+    const PlacedSpriteCase& c = GetParam();
+    engine::Camera* camera = MakeCamera({0, 0, -8}, glm::vec3(0.0f));  // looking along +z: sprites face -z
+    MakeLight({0, 0, 1}, 0.5f, glm::vec3(0.4f));
+    const glm::vec4 boxColor{0.2f, 0.3f, 0.9f, 1.0f};
+    MakeShape(PrimitiveType::BOX, {0, 0, 2}, boxColor, glm::vec3(20.0f, 20.0f, 1.0f));
+    auto* sprite = MakeSprite(Make("Sprite"), c.at, {1, 0, 0, 1});
+    sprite->SetStartSize(c.size, c.size);
+    Frames(1);
+    const auto frame = Capture();
+    const glm::ivec3 box = Bytes(glm::vec3(boxColor) * (glm::vec3(0.4f) + 0.5f));
+    EXPECT_GT(frame.At(camera->WorldToScreenPoint(c.at, WIDTH, HEIGHT)).r, 200) << "no core at the centre";
+    const float radius = 0.5f * c.size;
+    for (int step = 0; step < 8; ++step) {
+        const float angle = glm::radians(45.0f * static_cast<float>(step));
+        const glm::vec3 way(std::cos(angle), std::sin(angle), 0.0f);
+        const auto rim = frame.At(camera->WorldToScreenPoint(c.at + 0.8f * radius * way, WIDTH, HEIGHT));
+        EXPECT_GT(rim.r, box.r + 30) << "no rim at " << 45 * step << " degrees";
+        const auto past = frame.At(camera->WorldToScreenPoint(c.at + 1.12f * radius * way, WIDTH, HEIGHT));
+        EXPECT_TRUE(Near(past, box, 6)) << "the sprite reaches past its edge at " << 45 * step << " degrees";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PlacedSprite,
+                         ::testing::Values(PlacedSpriteCase{"UpperLeft", {-1.3f, 3.0f, 0.0f}, 1.6f},
+                                           PlacedSpriteCase{"LowerRight", {1.3f, -3.2f, 0.0f}, 1.6f},
+                                           PlacedSpriteCase{"NearTheCamera", {0.3f, 0.8f, -4.0f}, 1.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });

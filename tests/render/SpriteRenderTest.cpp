@@ -14,6 +14,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -34,7 +35,7 @@ struct ModeCase {
     engine::RenderMode mode;
 };
 
-class SpriteRendering : public testing_support::RenderFixture, public ::testing::WithParamInterface<ModeCase> {
+class SpriteFiles : public testing_support::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
@@ -52,6 +53,8 @@ protected:
         engine::Resources::SetRoot(TempPath("assets"));
     }
 };
+
+class SpriteRendering : public SpriteFiles, public ::testing::WithParamInterface<ModeCase> {};
 
 }  // namespace
 
@@ -106,3 +109,49 @@ INSTANTIATE_TEST_SUITE_P(Canvases, SpriteRendering,
                          ::testing::Values(ModeCase{"Screen", engine::RenderMode::SCREEN_SPACE_OVERLAY},
                                            ModeCase{"World", engine::RenderMode::WORLD_SPACE}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A world sign showing the sprite over a faint backdrop, with a blue spark behind it on the line
+// of sight to its opaque half and another to its clear quarter: the opaque texels write depth and
+// hide the first, the clear ones and the backdrop write none, so the second (drawn after the
+// sign) shows.
+TEST_F(SpriteFiles, ASparkBehindAWorldSpriteIsHiddenOnlyByItsOpaqueTexels) {
+    const glm::vec3 eye{0, 0, -5};
+    engine::Camera* camera = MakeCamera(eye, {0, 0, 0});
+    MakeShape(engine::PrimitiveType::BOX, {0, 0, 3}, {0.2f, 0.7f, 0.2f, 1}, {12, 12, 0.5f});
+    engine::GameObject* holder = Make("Sign");
+    holder->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WORLD_SPACE);
+    holder->GetTransform().SetLocalScale(glm::vec3(0.01f));
+    holder->AddComponent<engine::RectTransform>()->SetSizeDelta({200, 100});
+    holder->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.05f});
+    engine::GameObject* icon = Make("Icon", holder);
+    auto* rect = icon->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->SetColor(RED);
+    image->SetSprite(engine::Resources::LoadSprite("Half"));
+    ASSERT_TRUE(image->GetSprite()->IsUsable()) << image->GetSprite()->Problem();
+
+    const glm::vec3 opaque{-0.5f, 0, 0}, clear{0.5f, -0.2f, 0};
+    for (const glm::vec3& onSign : {opaque, clear}) {
+        auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
+        spark->SetPlayOnAwake(false);
+        spark->SetEmissionRate(0.0f);
+        spark->SetDuration(5.0f);
+        spark->SetStartLifetime(5.0f, 5.0f);
+        spark->SetStartSpeed(0.0f, 0.0f);
+        spark->SetStartSize(0.4f, 0.4f);
+        spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+        spark->SetStartColor({0.1f, 0.2f, 1.0f, 1.0f});
+        spark->SetEndColor({0.1f, 0.2f, 1.0f, 1.0f});
+        spark->Bursts() = {{0.0f, 1}};
+        spark->GetTransform().SetPosition(eye + (onSign - eye) * 1.2f);  // a metre behind the sign
+        spark->Play();
+    }
+    Frames(1);
+    const auto frame = Capture();
+    const glm::ivec3 atOpaque = frame.At(camera->WorldToScreenPoint(opaque, WIDTH, HEIGHT));
+    EXPECT_TRUE(Near(atOpaque, Bytes(RED), 16)) << "the spark shows through the opaque half";
+    const glm::ivec3 atClear = frame.At(camera->WorldToScreenPoint(clear, WIDTH, HEIGHT));
+    EXPECT_GT(atClear.b, 200) << "the clear quarter hides the spark behind it";
+}

@@ -158,9 +158,9 @@ TEST_F(WorldCanvasRendering, TextIsRasterisedOnlyWhenItsDigitsChange) {
     EXPECT_EQ(World().LastFrame().texts, 1);
 }
 
-// Banners with a flat panel and a label each share the UI atlas: one colour draw and one
-// depth draw for all of them, however many there are.
-TEST_F(WorldCanvasRendering, BannersAreOneColourAndOneDepthDraw) {
+// Banners with a flat panel and a label each share the UI atlas: one colour draw and two depth
+// draws (the flat panels, then the labels) for all of them, however many there are.
+TEST_F(WorldCanvasRendering, BannersAreOneColourAndTwoDepthDraws) {
     for (int i = 0; i < 4; ++i) {
         engine::Canvas* canvas = MakeWorldCanvas({-1.5f + static_cast<float>(i), 0.0f, static_cast<float>(i)});
         MakeArea("Panel", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
@@ -172,7 +172,7 @@ TEST_F(WorldCanvasRendering, BannersAreOneColourAndOneDepthDraw) {
     const Frame frame = Capture();
     EXPECT_EQ(World().LastFrame().canvases, 4);
     EXPECT_EQ(World().LastFrame().texts, 4);
-    EXPECT_EQ(World().LastFrame().drawCalls, 2);
+    EXPECT_EQ(World().LastFrame().drawCalls, 3);
     EXPECT_LE(Extent(frame, Bytes(YELLOW)).x, Extent(frame, Bytes(YELLOW)).z) << "the labels show";
 }
 
@@ -248,3 +248,46 @@ TEST_F(WorldCanvasRendering, ACanvasDrawnOnTopIsNeverHiddenAndNearerOnesCoverFar
     EXPECT_TRUE(Near(frame.At(OnScreen({1.4f, 0.4f, 0})), Bytes(YELLOW)));
     EXPECT_EQ(World().LastFrame().onTop, 2);
 }
+
+struct PlateCase {
+    const char* name;
+    float alpha;
+    bool hides;  // the spark behind it
+};
+
+class WorldPlateDepth : public WorldCanvasRendering, public ::testing::WithParamInterface<PlateCase> {};
+
+// A flat plate writes depth where it is at least half opaque, so a spark a metre behind it is
+// hidden; a fainter plate writes none, and the spark, drawn after it, shows over it.
+TEST_P(WorldPlateDepth, AFlatPlateHidesASparkBehindItOnlyWhenHalfOpaque) {
+    const PlateCase& c = GetParam();
+    engine::Canvas* canvas = MakeWorldCanvas(glm::vec3(0.0f));
+    MakeArea("Plate", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor({BLUE.r, BLUE.g, BLUE.b, c.alpha});
+    const Frame plate = Capture();
+    auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
+    spark->SetPlayOnAwake(false);
+    spark->SetEmissionRate(0.0f);
+    spark->SetDuration(5.0f);
+    spark->SetStartLifetime(5.0f, 5.0f);
+    spark->SetStartSpeed(0.0f, 0.0f);
+    spark->SetStartSize(0.6f, 0.6f);
+    spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+    spark->SetStartColor(RED);
+    spark->SetEndColor(RED);
+    spark->Bursts() = {{0.0f, 1}};
+    spark->GetTransform().SetPosition({0.0f, 0.0f, 1.2f});  // on the line of sight to the plate's centre
+    spark->Play();
+    Frames(1);
+    const Frame frame = Capture();
+    const glm::vec3 centre = OnScreen(glm::vec3(0.0f));
+    if (c.hides) {
+        EXPECT_TRUE(Near(frame.At(centre), plate.At(centre))) << "the spark shows through";
+    } else {
+        EXPECT_GT(frame.At(centre).r, plate.At(centre).r + 100) << "the plate hides the spark";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opacities, WorldPlateDepth,
+                         ::testing::Values(PlateCase{"Opaque", 1.0f, true}, PlateCase{"MoreThanHalf", 0.6f, true},
+                                           PlateCase{"Half", 0.5f, false}, PlateCase{"Faint", 0.3f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
