@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -338,41 +339,79 @@ TEST_F(Renderer, CoplanarShapesDrawSceneBySceneThenInCreationOrder) {
     EXPECT_TRUE(centre.g > 150 && centre.b < 60) << "within a scene the later one is on top";
 }
 
+struct GroundFogCase {
+    const char* name;
+    glm::vec3 eye;
+    glm::vec3 target;
+    float turn = 0.0f;     // degrees about y
+    bool sheared = false;  // turned inside a stretched parent: no discs of its own axes
+};
+
+void PrintTo(const GroundFogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RendererGroundFog : public testing_support::RenderFixture, public ::testing::WithParamInterface<GroundFogCase> {};
+
 // A ground plane that reaches from under the camera to past the fog's end is drawn in pieces,
-// some fogged per face: every pixel of it must still show the fog of its own distance, with no
-// crack between pieces letting the sky through. Each pixel's centre is traced back to the
-// plane to know what it should show.
-TEST_F(Renderer, FogsAGroundPlaneByEachPixelsDistanceAcrossItsPieces) {
-    const glm::vec3 eye{0, 6, -5};
-    engine::Camera* camera = MakeCamera(eye, {0, 0, 20});
+// some fogged per face: every pixel of it must still show the fog of its own distance to
+// within a step of colour, with no crack between pieces letting the sky through. Each pixel's
+// centre is traced back to the plane to know what it should show.
+TEST_P(RendererGroundFog, FogsEachPixelByItsDistanceAcrossThePieces) {
+    const GroundFogCase& c = GetParam();
+    engine::Camera* camera = MakeCamera(c.eye, c.target);
     const float fogStart = 15.0f, fogEnd = 40.0f;
     const glm::vec3 fogColor{0.9f, 0.1f, 0.6f};
     camera->SetFog(fogColor, fogStart, fogEnd);
     MakeLight({0, -1, 0}, INTENSITY, AMBIENT);
     const glm::vec2 low{-50, -10}, high{50, 90};
-    MakeShape(PrimitiveType::PLANE, {0.5f * (low.x + high.x), 0, 0.5f * (low.y + high.y)}, ALBEDO,
-              {(high.x - low.x) / 10, 1, (high.y - low.y) / 10});
+    engine::MeshRenderer* ground =
+        MakeShape(PrimitiveType::PLANE, {0.5f * (low.x + high.x), 0, 0.5f * (low.y + high.y)}, ALBEDO,
+                  {(high.x - low.x) / 10, 1, (high.y - low.y) / 10});
+    ground->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(0, c.turn, 0))));
+    if (c.sheared) {
+        engine::GameObject* parent = Make("Stretched");
+        parent->GetTransform().SetLocalScale({1.5f, 1, 1});
+        ground->GetTransform().SetParent(&parent->GetTransform(), false);
+    }
+    Frames(1);
+    const glm::mat4 toWorld = ground->GetTransform().LocalToWorldMatrix(), toLocal = glm::inverse(toWorld);
+    const glm::vec3 xAxis(toWorld[0]), zAxis(toWorld[2]);
+    ASSERT_EQ(std::abs(glm::dot(xAxis, zAxis)) > 1e-3f * glm::length(xAxis) * glm::length(zAxis), c.sheared);
 
     const auto frame = Capture();
     const glm::vec3 lit = glm::vec3(ALBEDO) * (AMBIENT + INTENSITY);
-    const glm::mat4 toWorld = glm::inverse(camera->ProjectionMatrix(float(WIDTH) / HEIGHT) * camera->ViewMatrix());
+    const glm::mat4 fromScreen = glm::inverse(camera->ProjectionMatrix(float(WIDTH) / HEIGHT) * camera->ViewMatrix());
     int checked = 0, wrong = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
             const glm::vec2 ndc((x + 0.5f) / WIDTH * 2 - 1, (y + 0.5f) / HEIGHT * 2 - 1);
-            const glm::vec4 a = toWorld * glm::vec4(ndc, -1, 1), b = toWorld * glm::vec4(ndc, 1, 1);
+            const glm::vec4 a = fromScreen * glm::vec4(ndc, -1, 1), b = fromScreen * glm::vec4(ndc, 1, 1);
             const glm::vec3 from = glm::vec3(a) / a.w, to = glm::vec3(b) / b.w;
             if (to.y >= 0.0f) continue;  // the ray misses the ground
             const glm::vec3 hit = from + (to - from) * (from.y / (from.y - to.y));
-            // Clear of the plane's edges by a unit: the pixel is the plane's alone.
-            if (hit.x < low.x + 1 || hit.x > high.x - 1 || hit.z < low.y + 1 || hit.z > high.y - 1) continue;
-            const float fog = glm::clamp((glm::distance(hit, eye) - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
+            // Clear of the plane's edges by about a unit: the pixel is the plane's alone.
+            const glm::vec4 local = toLocal * glm::vec4(hit, 1.0f);
+            if (std::abs(local.x) > 4.8f || std::abs(local.z) > 4.8f) continue;
+            const float fog = glm::clamp((glm::distance(hit, c.eye) - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
             ++checked;
-            if (!Near(frame.At(x, y), Bytes(glm::mix(lit, fogColor, fog)), 4)) {
-                if (++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << glm::distance(hit, eye);
+            const auto shown = frame.At(x, y);
+            if (!Near(shown, Bytes(glm::mix(lit, fogColor, fog)), 1)) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << glm::distance(hit, c.eye) << ": "
+                                  << Near(shown, Bytes(glm::mix(lit, fogColor, fog)), 1).message();
             }
         }
     }
     EXPECT_GT(checked, WIDTH * HEIGHT / 4);
     EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, RendererGroundFog,
+                         ::testing::Values(GroundFogCase{"Ahead", {0, 6, -5}, {0, 0, 20}},
+                                           // Turned on the ground, looked at askew: its pieces follow its own axes.
+                                           GroundFogCase{"Turned", {0, 6, -5}, {3, 0, 20}, 30.0f},
+                                           // Above where the fog starts, looking down past the camera's foot.
+                                           GroundFogCase{"FromHighAbove", {0, 20, 15}, {0, 0, 22}},
+                                           GroundFogCase{"Sheared", {0, 6, -5}, {0, 0, 20}, 30.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
