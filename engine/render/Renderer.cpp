@@ -258,7 +258,18 @@ void Renderer::GatherScene(const Runtime& runtime, const Scene& scene) {
 
 void Renderer::AddMesh(const MeshRenderer& mesh) {
     const PrimitiveType type = mesh.Primitive();
-    const glm::mat4& model = mesh.GetTransform().LocalToWorldMatrix();
+    const glm::mat4* toWorld = &mesh.GetTransform().LocalToWorldMatrix();
+    // A mirrored model turns every face's winding round, and back faces are culled: drawn as it
+    // is, the shape would show its inside, or nothing at all. Every primitive is its own mirror
+    // across local z = 0 (a round outline's corners stand at angles k and -k), so turning local z
+    // round too draws the same surface with its faces the right way out, and the same normals.
+    glm::mat4 unmirrored;
+    if (glm::dot(glm::cross(glm::vec3((*toWorld)[0]), glm::vec3((*toWorld)[1])), glm::vec3((*toWorld)[2])) < 0.0f) {
+        unmirrored = *toWorld;
+        unmirrored[2] = -unmirrored[2];
+        toWorld = &unmirrored;
+    }
+    const glm::mat4& model = *toWorld;
     glm::vec3 center, halfSize;
     Frustum::WorldBox(model, glm::vec3(0.0f), LocalHalfSize(type), center, halfSize);
     if (!_frustum.IntersectsBox(center, halfSize)) {

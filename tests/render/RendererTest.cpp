@@ -345,6 +345,7 @@ struct GroundFogCase {
     glm::vec3 target;
     float turn = 0.0f;     // degrees about y
     bool sheared = false;  // turned inside a stretched parent: no discs of its own axes
+    bool mirrored = false;  // scaled by -1 across its x
 };
 
 void PrintTo(const GroundFogCase& c, std::ostream* os) {
@@ -367,7 +368,7 @@ TEST_P(RendererGroundFog, FogsEachPixelByItsDistanceAcrossThePieces) {
     const glm::vec2 low{-50, -10}, high{50, 90};
     engine::MeshRenderer* ground =
         MakeShape(PrimitiveType::PLANE, {0.5f * (low.x + high.x), 0, 0.5f * (low.y + high.y)}, ALBEDO,
-                  {(high.x - low.x) / 10, 1, (high.y - low.y) / 10});
+                  {(c.mirrored ? -1.0f : 1.0f) * (high.x - low.x) / 10, 1, (high.y - low.y) / 10});
     ground->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(0, c.turn, 0))));
     if (c.sheared) {
         engine::GameObject* parent = Make("Stretched");
@@ -413,5 +414,40 @@ INSTANTIATE_TEST_SUITE_P(Views, RendererGroundFog,
                                            GroundFogCase{"Turned", {0, 6, -5}, {3, 0, 20}, 30.0f},
                                            // Above where the fog starts, looking down past the camera's foot.
                                            GroundFogCase{"FromHighAbove", {0, 20, 15}, {0, 0, 22}},
-                                           GroundFogCase{"Sheared", {0, 6, -5}, {0, 0, 20}, 30.0f, true}),
+                                           GroundFogCase{"Sheared", {0, 6, -5}, {0, 0, 20}, 30.0f, true},
+                                           GroundFogCase{"Mirrored", {0, 6, -5}, {3, 0, 20}, 30.0f, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A shape scaled by -1 along one axis (a level designer's quick mirror) is the same shape: it
+// must be drawn exactly as the unmirrored one, neither culled away nor shown from inside.
+class RendererMirrored : public testing_support::RenderFixture,
+                         public ::testing::WithParamInterface<PrimitiveType> {};
+
+TEST_P(RendererMirrored, DrawsAMirroredShapeAsItsMirrorImage) {
+    const glm::vec3 scale{1.5f, 2.0f, 1.0f};
+    MakeCamera({2.0f, 3.0f, -6.0f}, glm::vec3(0.0f));
+    MakeLight({1, -1, 1}, INTENSITY, AMBIENT);
+    engine::MeshRenderer* shape = MakeShape(GetParam(), glm::vec3(0.0f), ALBEDO, scale);
+    shape->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(10, 25, 0))));
+    const auto plain = Capture();
+    const glm::ivec3 sky = plain.At(1, 1);
+    int covered = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) covered += plain.At(x, y) != sky;
+    ASSERT_GT(covered, WIDTH * HEIGHT / 20) << "the shape should fill part of the view";
+    // Each a mirror (an odd number of flips), and one that is only a half turn.
+    for (glm::vec3 flip : {glm::vec3(-1, 1, 1), glm::vec3(1, -1, 1), glm::vec3(1, 1, -1), glm::vec3(-1, -1, -1),
+                           glm::vec3(-1, 1, -1)}) {
+        shape->GetTransform().SetLocalScale(scale * flip);
+        const auto flipped = Capture();
+        int differ = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) differ += !Near(flipped.At(x, y), plain.At(x, y), 1);
+        EXPECT_LE(differ, WIDTH * HEIGHT / 500) << "scaled by " << flip.x << ", " << flip.y << ", " << flip.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, RendererMirrored,
+                         ::testing::Values(PrimitiveType::BOX, PrimitiveType::SPHERE, PrimitiveType::CAPSULE,
+                                           PrimitiveType::CYLINDER),
+                         [](const auto& info) { return std::string(engine::PRIMITIVE_TYPE_NAMES.Name(info.param)); });
