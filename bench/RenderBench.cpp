@@ -81,6 +81,14 @@ void BM_BigLevelPlayed(benchmark::State& state) {
     level.Run(state);
 }
 
+// The same run with frames back to back, as the game's loop runs them.
+void BM_BigLevelPipelined(benchmark::State& state) {
+    bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                       bench_support::LevelPhase::PLAYED);
+    if (!level.Ready()) return;
+    level.Run(state, bench_support::DrawnLevel::Pacing::BACK_TO_BACK);
+}
+
 void BM_ShippedLevelPlayed(benchmark::State& state) {
     bench_support::DrawnLevel level(state, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                                        bench_support::LevelPhase::PLAYED, static_cast<int>(state.range(0)));
@@ -99,6 +107,12 @@ void ShippedLevels(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderBoxes)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BigLevelPlayed)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Iterations(bench_support::DRAWN_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigLevelPipelined)
     ->Args({1080, 1920})
     ->Args({540, 960})
     ->Iterations(bench_support::DRAWN_FRAMES)

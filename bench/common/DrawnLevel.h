@@ -117,19 +117,30 @@ public:
     bool Ready() const { return _window != nullptr; }
     engine::WindowPlatform& Window() { return *_window; }
 
-    // The benchmark loop: one frame per iteration, timed by the wall clock up to the GPU's end.
-    void Run(benchmark::State& state) {
+    // The benchmark loop: one frame per iteration, timed by the wall clock. WAIT_EACH_FRAME
+    // waits for every frame's last pixel before the next starts: the time from a frame's start to
+    // its end on screen. BACK_TO_BACK runs frames as the game's loop does, never waiting on the
+    // GPU, which then draws one frame while the next is prepared; each frame is timed from the
+    // end of the one before, and the last waits for every pixel, so the times add up to the
+    // wall clock of the whole run: the rate the player's screen gets frames at.
+    enum class Pacing { WAIT_EACH_FRAME, BACK_TO_BACK };
+    void Run(benchmark::State& state, Pacing pacing = Pacing::WAIT_EACH_FRAME) {
         std::int64_t draws = 0, vertices = 0, meshes = 0, particles = 0;
         int worstDraws = 0;
         std::int64_t worstVertices = 0;
         long long frames = 0;
         double seconds = 0.0;
         const long long allocationsBefore = Allocations();
+        auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
+            if (pacing == Pacing::WAIT_EACH_FRAME) start = std::chrono::steady_clock::now();
             _runtime.Step(0.0f);
-            glFinish();
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            if (pacing == Pacing::WAIT_EACH_FRAME || frames + 1 == static_cast<long long>(state.max_iterations)) {
+                glFinish();
+            }
+            const auto end = std::chrono::steady_clock::now();
+            const std::chrono::duration<double> spent = end - start;
+            start = end;
             state.SetIterationTime(spent.count());
             seconds += spent.count();
             const engine::DrawStats& frame = _window->GetRenderer().FrameDraws();
