@@ -27,6 +27,7 @@
 #pragma GCC diagnostic pop
 
 #include "common/SceneFixture.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -82,6 +83,10 @@ protected:
     engine::Light* MakeLight(const glm::vec3& direction, float intensity, const glm::vec3& ambient);
     engine::MeshRenderer* MakeShape(engine::PrimitiveType type, const glm::vec3& position, const glm::vec4& color,
                                     const glm::vec3& scale = glm::vec3(1.0f));
+    // One particle that stands still at `position` for five seconds from the next frame, `size`
+    // across, its colour going from `start` to `end` over that life.
+    engine::ParticleSystem* MakeStillParticle(const glm::vec3& position, float size, const glm::vec4& start,
+                                              const glm::vec4& end, std::string name = "Spark");
 
     std::unique_ptr<engine::WindowPlatform> window;
 
@@ -187,6 +192,25 @@ inline engine::MeshRenderer* RenderFixture::MakeShape(engine::PrimitiveType type
     mesh->SetPrimitive(type);
     mesh->SetColor(color);
     return mesh;
+}
+
+inline engine::ParticleSystem* RenderFixture::MakeStillParticle(const glm::vec3& position, float size,
+                                                                const glm::vec4& start, const glm::vec4& end,
+                                                                std::string name) {
+    auto* system = Make(std::move(name))->AddComponent<engine::ParticleSystem>();
+    system->SetPlayOnAwake(false);
+    system->SetEmissionRate(0.0f);
+    system->SetDuration(5.0f);
+    system->SetStartLifetime(5.0f, 5.0f);
+    system->SetStartSpeed(0.0f, 0.0f);
+    system->SetStartSize(size, size);
+    system->SetShape(engine::ParticleShape::SPHERE, 0.0f);
+    system->SetStartColor(start);
+    system->SetEndColor(end);
+    system->Bursts() = {{0.0f, 1}};
+    system->GetTransform().SetPosition(position);
+    system->Play();
+    return system;
 }
 
 }  // namespace testing_support

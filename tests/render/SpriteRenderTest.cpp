@@ -134,19 +134,8 @@ TEST_F(SpriteFiles, ASparkBehindAWorldSpriteIsHiddenOnlyByItsOpaqueTexels) {
 
     const glm::vec3 opaque{-0.5f, 0, 0}, clear{0.5f, -0.2f, 0};
     for (const glm::vec3& onSign : {opaque, clear}) {
-        auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
-        spark->SetPlayOnAwake(false);
-        spark->SetEmissionRate(0.0f);
-        spark->SetDuration(5.0f);
-        spark->SetStartLifetime(5.0f, 5.0f);
-        spark->SetStartSpeed(0.0f, 0.0f);
-        spark->SetStartSize(0.4f, 0.4f);
-        spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
-        spark->SetStartColor({0.1f, 0.2f, 1.0f, 1.0f});
-        spark->SetEndColor({0.1f, 0.2f, 1.0f, 1.0f});
-        spark->Bursts() = {{0.0f, 1}};
-        spark->GetTransform().SetPosition(eye + (onSign - eye) * 1.2f);  // a metre behind the sign
-        spark->Play();
+        const glm::vec4 blue{0.1f, 0.2f, 1.0f, 1.0f};
+        MakeStillParticle(eye + (onSign - eye) * 1.2f, 0.4f, blue, blue);  // a metre behind the sign
     }
     Frames(1);
     const auto frame = Capture();

@@ -182,19 +182,7 @@ TEST_F(WorldCanvasRendering, ParticlesPassBehindAnOpaqueBannerAndInFrontOfIt) {
     engine::Canvas* canvas = MakeWorldCanvas(glm::vec3(0.0f));
     MakeArea("Banner", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
     auto spark = [&](const glm::vec3& at) {
-        auto* system = Make("Spark")->AddComponent<engine::ParticleSystem>();
-        system->SetPlayOnAwake(false);
-        system->SetEmissionRate(0.0f);
-        system->SetDuration(5.0f);
-        system->SetStartLifetime(5.0f, 5.0f);
-        system->SetStartSpeed(0.0f, 0.0f);
-        system->SetStartSize(0.6f, 0.6f);
-        system->SetShape(engine::ParticleShape::SPHERE, 0.0f);
-        system->SetStartColor(RED);
-        system->SetEndColor(glm::vec4(1.0f));
-        system->Bursts() = {{0.0f, 1}};
-        system->GetTransform().SetPosition(at);
-        system->Play();
+        MakeStillParticle(at, 0.6f, RED, glm::vec4(1.0f));
     };
     spark({-0.5f, 0, 1});   // behind the banner
     spark({0.5f, 0, -1});   // in front of it
@@ -216,19 +204,7 @@ TEST_F(WorldCanvasRendering, ACanvasDrawnOnTopIsNeverHiddenAndNearerOnesCoverFar
     engine::Canvas* banner = MakeWorldCanvas({-1.4f, 0, 0});
     MakeArea("Face", banner, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor(BLUE);
     MakeShape(engine::PrimitiveType::BOX, {-0.4f, 0, -2.0f}, RED, {4, 2, 0.2f});
-    auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
-    spark->SetPlayOnAwake(false);
-    spark->SetEmissionRate(0.0f);
-    spark->SetDuration(5.0f);
-    spark->SetStartLifetime(5.0f, 5.0f);
-    spark->SetStartSpeed(0.0f, 0.0f);
-    spark->SetStartSize(0.6f, 0.6f);
-    spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
-    spark->SetStartColor(BLUE);
-    spark->SetEndColor(BLUE);
-    spark->Bursts() = {{0.0f, 1}};
-    spark->GetTransform().SetPosition({0.6f, 0, -1});
-    spark->Play();
+    auto* spark = MakeStillParticle({0.6f, 0, -1}, 0.6f, BLUE, BLUE);
     Frames(1);
 
     Frame frame = Capture();
@@ -264,19 +240,7 @@ TEST_P(WorldPlateDepth, AFlatPlateHidesASparkBehindItOnlyWhenHalfOpaque) {
     engine::Canvas* canvas = MakeWorldCanvas(glm::vec3(0.0f));
     MakeArea("Plate", canvas, {0, 0}, {1, 1})->AddComponent<engine::Image>()->SetColor({BLUE.r, BLUE.g, BLUE.b, c.alpha});
     const Frame plate = Capture();
-    auto* spark = Make("Spark")->AddComponent<engine::ParticleSystem>();
-    spark->SetPlayOnAwake(false);
-    spark->SetEmissionRate(0.0f);
-    spark->SetDuration(5.0f);
-    spark->SetStartLifetime(5.0f, 5.0f);
-    spark->SetStartSpeed(0.0f, 0.0f);
-    spark->SetStartSize(0.6f, 0.6f);
-    spark->SetShape(engine::ParticleShape::SPHERE, 0.0f);
-    spark->SetStartColor(RED);
-    spark->SetEndColor(RED);
-    spark->Bursts() = {{0.0f, 1}};
-    spark->GetTransform().SetPosition({0.0f, 0.0f, 1.2f});  // on the line of sight to the plate's centre
-    spark->Play();
+    MakeStillParticle({0.0f, 0.0f, 1.2f}, 0.6f, RED, RED);  // on the line of sight to the plate's centre
     Frames(1);
     const Frame frame = Capture();
     const glm::vec3 centre = OnScreen(glm::vec3(0.0f));
