@@ -37,21 +37,19 @@ glm::mat4 Product(const glm::mat4& a, const glm::mat4& b) {
 #endif
 }
 
-// Rotations set one after another are often the very same (coins turning in step): the same
-// bits normalise to the same bits, so the last one's result is kept for the next.
-struct LastNormalised {
-    glm::quat in;
-    glm::quat out;
+// Objects turned one after another are often turned alike (coins laid out together start
+// together and spin in step, next to each other in the update walk): one that stands as the
+// last one stood and turns by as much ends as it ended, to the bit, so the product and its
+// normalisations are made once for the lot.
+struct LastTurn {
+    glm::quat from;
+    glm::quat by;
+    glm::quat to;
     bool made = false;
 };
-LastNormalised g_lastNormalised;
+LastTurn g_lastTurn;
 
-const glm::quat& Normalised(const glm::quat& q) {
-    if (!g_lastNormalised.made || std::memcmp(&q, &g_lastNormalised.in, sizeof(glm::quat)) != 0) {
-        g_lastNormalised = {q, glm::normalize(q), true};
-    }
-    return g_lastNormalised.out;
-}
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(glm::quat)) == 0; }
 
 // glm's matrix times a point, four lanes at a time, in glm's pairing:
 // (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), so the point is glm's to the bit.
@@ -129,7 +127,17 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::SetLocalRotation(const glm::quat& value) {
     _hasEulerHint = false;
-    _localRotation = Normalised(value);
+    _localRotation = glm::normalize(value);
+    MarkChanged(OWN_TURNED, BELOW_TURNED);
+}
+
+void Transform::TurnLocalBy(const glm::quat& turn) {
+    if (!g_lastTurn.made || !SameBits(_localRotation, g_lastTurn.from) || !SameBits(turn, g_lastTurn.by)) {
+        // Normalised twice, as SetLocalRotation(normalize(rotation * turn)) would.
+        g_lastTurn = {_localRotation, turn, glm::normalize(glm::normalize(_localRotation * turn)), true};
+    }
+    _hasEulerHint = false;
+    _localRotation = g_lastTurn.to;
     MarkChanged(OWN_TURNED, BELOW_TURNED);
 }
 void Transform::SetLocalScale(const glm::vec3& value) {

@@ -43,6 +43,9 @@ public:
     const glm::vec3& LocalScale() const { return _localScale; }
     void SetLocalPosition(const glm::vec3& value);
     void SetLocalRotation(const glm::quat& value);
+    // The local rotation times `turn`, renormalised: SetLocalRotation(normalize(LocalRotation() *
+    // turn)) to the bit, made once for objects turned alike one after another.
+    void TurnLocalBy(const glm::quat& turn);
     void SetLocalScale(const glm::vec3& value);
     // The three at once, as one change of the subtree (the same values as the three setters).
     void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);

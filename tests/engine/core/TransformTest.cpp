@@ -173,6 +173,33 @@ glm::mat4 ChainMatrix(const engine::Transform& t) {
 // every frame; nobody reads its model's parts headless), and a read of one part at one depth
 // comes between some: every later read, of any part at any depth, must still give the chain's
 // product, and the changed flag and the change count must still say so where they were reset.
+// A turn is the setter with the product renormalised, to the bit, whether the transform turned
+// just before stood and turned alike (its result is kept for the next) or not; and the change
+// reaches the children as a turn does.
+TEST_F(TransformTest, TurningByIsSettingTheRenormalisedProductBitForBit) {
+    const glm::quat step = glm::angleAxis(glm::radians(0.7f), glm::vec3(0, 1, 0));
+    const glm::quat other = glm::angleAxis(glm::radians(1.3f), glm::vec3(0, 1, 0));
+    const std::vector<std::pair<float, glm::quat>> turns = {
+        {0.0f, step}, {0.0f, step}, {40.0f, step}, {0.0f, step}, {0.0f, other}, {40.0f, step}};
+    auto& parent = Make("Parent")->GetTransform();
+    auto& child = Make("Child", &parent.GetGameObject())->GetTransform();
+    child.SetLocalPosition({1, 0, 0});
+    auto& byHand = Make("ByHand")->GetTransform();
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const auto& [start, turn] : turns) {
+            SCOPED_TRACE(start);
+            parent.SetLocalEulerAngles({0, start + 10.0f * frame, 0});
+            byHand.SetLocalRotation(glm::normalize(parent.LocalRotation() * turn));
+            (void)child.Position();
+            parent.TurnLocalBy(turn);
+            EXPECT_EQ(std::memcmp(&parent.LocalRotation(), &byHand.LocalRotation(), sizeof(glm::quat)), 0)
+                << glm::to_string(parent.LocalRotation()) << " vs " << glm::to_string(byHand.LocalRotation());
+            const glm::vec3 expected = byHand.LocalRotation() * glm::vec3(1, 0, 0);
+            EXPECT_NEAR(glm::distance(child.Position(), expected), 0.0f, 1e-6f) << "the child turns with it";
+        }
+    }
+}
+
 TEST_F(TransformTest, ChangesInARowWithPartialReadsBetweenLeaveNoStaleValueBehind) {
     auto& root = Make("Root")->GetTransform();
     auto& middle = Make("Middle", &root.GetGameObject())->GetTransform();
