@@ -36,12 +36,11 @@ flat out vec4 vColor;
 // The model matrix's last row is always (0, 0, 0, 1): only the first three come in.
 vec3 ModelTimes(vec4 p) { return vec3(dot(modelRow0, p), dot(modelRow1, p), dot(modelRow2, p)); }
 // The inverse transpose of the model's 3x3 part, up to its determinant: its cofactors, which
-// the rows' cross products give; the determinant's sign keeps a mirrored shape's faces outward.
+// the rows' cross products give. The renderer hands no mirrored model (it draws a mirrored
+// shape as its unmirrored twin), so the determinant is positive and the normal points out.
 vec3 WorldNormal(vec3 local) {
     vec3 r0 = modelRow0.xyz, r1 = modelRow1.xyz, r2 = modelRow2.xyz;
-    vec3 c0 = cross(r1, r2);
-    vec3 n = vec3(dot(c0, local), dot(cross(r2, r0), local), dot(cross(r0, r1), local));
-    return normalize(dot(r0, c0) < 0.0 ? -n : n);
+    return normalize(vec3(dot(cross(r1, r2), local), dot(cross(r2, r0), local), dot(cross(r0, r1), local)));
 }
 )";
 
