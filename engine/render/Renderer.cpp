@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -225,8 +226,6 @@ bool Renderer::Initialize(std::string& error) {
     _particleBatches.reserve(RING_PARTICLES / PARTICLES_PER_DRAW);
     _particles.reserve(1024);
     _keys.reserve(RING_INSTANCES);
-    _sorted.reserve(RING_INSTANCES);
-    _sortedCrossing.reserve(RING_INSTANCES);
     return true;
 }
 
@@ -449,10 +448,9 @@ void Renderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProject
     _stats.vertices += PARTICLE_CORNERS * static_cast<int>(count);
 }
 
-std::size_t Renderer::Stage(const void* data, std::size_t count, std::size_t vec4s) {
+std::size_t Renderer::Stage(std::size_t vec4s) {
     const std::size_t first = (_staged.size() + _blockAlignment - 1) / _blockAlignment * _blockAlignment;
-    _staged.resize(first + count * vec4s);
-    std::copy_n(static_cast<const glm::vec4*>(data), count * vec4s, _staged.data() + first);
+    _staged.resize(first + vec4s);
     return first;
 }
 
@@ -463,18 +461,23 @@ void Renderer::StageInstances(const glm::mat4& view) {
     for (std::size_t index : DRAW_ORDER) {
         const Shape& shape = _shapes[index];
         if (shape.instances.empty()) continue;
-        SortFrontToBack(shape, _cameraPosition);
+        SortFrontToBack(shape.instances, _cameraPosition);
         // A draw with a single vertex out of the view volume goes down llvmpipe's slow path
         // (clipping, every triangle on its own) as a whole: the instances that reach out of
         // the view are drawn apart from those wholly inside. They are few (near the camera,
         // at the screen's edges, around the far clip) and mostly at the two ends of the
         // nearest-first order, which the draws keep.
         const std::size_t perDraw = _meshes[index % SHAPE_KINDS].copies;
-        for (std::size_t done = 0; done < _sorted.size();) {
-            const std::uint8_t crossing = _sortedCrossing[done];
+        auto crosses = [&](std::size_t sorted) { return shape.crossesView[_keys[sorted].order]; };
+        for (std::size_t done = 0; done < _keys.size();) {
             std::size_t count = 1;
-            while (count < perDraw && done + count < _sorted.size() && _sortedCrossing[done + count] == crossing) ++count;
-            _shapeBatches.push_back({index, Stage(_sorted.data() + done, count, VEC4S_PER_SHAPE), count});
+            while (count < perDraw && done + count < _keys.size() && crosses(done + count) == crosses(done)) ++count;
+            const std::size_t first = Stage(count * VEC4S_PER_SHAPE);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::memcpy(&_staged[first + i * VEC4S_PER_SHAPE], &shape.instances[_keys[done + i].order],
+                            sizeof(Instance));
+            }
+            _shapeBatches.push_back({index, first, count});
             done += count;
         }
     }
@@ -482,7 +485,9 @@ void Renderer::StageInstances(const glm::mat4& view) {
         SortBackToFront(view);
         for (std::size_t done = 0; done < _particles.size(); done += PARTICLES_PER_DRAW) {
             const std::size_t count = std::min(PARTICLES_PER_DRAW, _particles.size() - done);
-            _particleBatches.push_back({0, Stage(_particles.data() + done, count, VEC4S_PER_PARTICLE), count});
+            const std::size_t first = Stage(count * VEC4S_PER_PARTICLE);
+            std::memcpy(&_staged[first], &_particles[done], count * sizeof(ParticleInstance));
+            _particleBatches.push_back({0, first, count});
         }
     }
     if (_staged.empty()) return;
@@ -509,8 +514,7 @@ void Renderer::SortBackToFront(const glm::mat4& view) {
     });
 }
 
-void Renderer::SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition) {
-    const std::vector<Instance>& instances = shape.instances;
+void Renderer::SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition) {
     _keys.clear();
     for (std::size_t i = 0; i < instances.size(); ++i) {
         // A unit shape is centred on its origin, so the model's translation is the box's centre.
@@ -523,12 +527,6 @@ void Renderer::SortFrontToBack(const Shape& shape, const glm::vec3& cameraPositi
     std::sort(_keys.begin(), _keys.end(), [](const DrawKey& a, const DrawKey& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
-    _sorted.clear();
-    _sortedCrossing.clear();
-    for (const DrawKey& key : _keys) {
-        _sorted.push_back(instances[key.order]);
-        _sortedCrossing.push_back(shape.crossesView[key.order]);
-    }
 }
 
 Renderer::MeshUniforms Renderer::MeshUniformsOf(const ShaderProgram& program) {

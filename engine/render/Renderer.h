@@ -144,16 +144,15 @@ private:
     }
     // Sorts what was gathered and copies it, block by block, into this frame's uniform buffer.
     void StageInstances(const glm::mat4& view);
-    // Appends `count` items of `vec4s` each at the next offset a block may start at.
-    std::size_t Stage(const void* data, std::size_t count, std::size_t vec4s);
+    // Makes room for `vec4s` at the next offset a block may start at, and returns that offset.
+    std::size_t Stage(std::size_t vec4s);
     void BindBlock(const Batch& batch) const;
     void DrawShapes(const glm::mat4& viewProjection);
     void DrawSky(const glm::mat4& view, const glm::mat4& projection);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void SortBackToFront(const glm::mat4& view);
-    // Fills _sorted (and _sortedCrossing) with the shape's instances nearest first; equal
-    // distances keep their order.
-    void SortFrontToBack(const Shape& shape, const glm::vec3& cameraPosition);
+    // Fills _keys with the instances' order nearest first; equal distances keep their order.
+    void SortFrontToBack(const std::vector<Instance>& instances, const glm::vec3& cameraPosition);
 
     std::array<Mesh, SHAPE_KINDS> _meshes;
     std::array<Shape, 2 * SHAPE_KINDS> _shapes;
@@ -190,8 +189,6 @@ private:
         std::uint32_t order;
     };
     std::vector<DrawKey> _keys;
-    std::vector<Instance> _sorted;
-    std::vector<std::uint8_t> _sortedCrossing;
     std::size_t _slot = 0;  // the ring slot this frame writes
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, fog, fogColor, screen;
