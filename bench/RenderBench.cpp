@@ -74,19 +74,18 @@ void BM_RenderBoxes(benchmark::State& state) {
     runtime.SetPlatform(nullptr);
 }
 
-void BM_BigLevelPlayed(benchmark::State& state) {
+void RunBigLevel(benchmark::State& state, bench_support::DrawnLevel::Pacing pacing) {
     bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                                        bench_support::LevelPhase::PLAYED);
     if (!level.Ready()) return;
-    level.Run(state);
+    level.Run(state, pacing);
 }
+
+void BM_BigLevelPlayed(benchmark::State& state) { RunBigLevel(state, bench_support::DrawnLevel::Pacing::WAIT_EACH_FRAME); }
 
 // The same run with frames back to back, as the game's loop runs them.
 void BM_BigLevelPipelined(benchmark::State& state) {
-    bench_support::DrawnLevel level(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                       bench_support::LevelPhase::PLAYED);
-    if (!level.Ready()) return;
-    level.Run(state, bench_support::DrawnLevel::Pacing::BACK_TO_BACK);
+    RunBigLevel(state, bench_support::DrawnLevel::Pacing::BACK_TO_BACK);
 }
 
 void BM_ShippedLevelPlayed(benchmark::State& state) {
