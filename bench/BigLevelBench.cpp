@@ -20,6 +20,7 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/BigLevel.h"
+#include "bench/common/GameAssets.h"
 #include "bench/common/ScratchFolder.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -145,6 +146,7 @@ void ReportRun(benchmark::State& state, const Run& run) {
 }
 
 void BM_BigLevel(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     const int scale = static_cast<int>(state.range(0));
     Run run;
     for (auto _ : state) {
@@ -163,6 +165,7 @@ void BM_BigLevel(benchmark::State& state) {
 BENCHMARK(BM_BigLevel)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BigLevelJoin(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     Run run;
     for (auto _ : state) {
         run = PlayBigLevel(1, Followers::ONE_JOINS);
@@ -174,6 +177,7 @@ void BM_BigLevelJoin(benchmark::State& state) {
 BENCHMARK(BM_BigLevelJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BigLevelRejoin(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     Run run;
     for (auto _ : state) {
         run = PlayBigLevel(1, Followers::ONE_DIES_AND_ONE_JOINS);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bench/common/GameAssets.h"
 #include "bench/common/ScratchFolder.h"
 #include "bench/common/SteadyFrames.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,6 +27,7 @@
 namespace {
 
 void BM_GameSceneSteadyFrame(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     const auto dir = bench_support::ScratchFolder("jetline-bench");
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();
@@ -47,6 +49,7 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
 BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneFourFollowersSpraying(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     const auto dir = bench_support::ScratchFolder("jetline-bench");
     engine::Log::SetStderrEnabled(false);
     jetline::GameTypes::Register();

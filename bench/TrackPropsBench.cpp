@@ -13,6 +13,7 @@
 #include "engine/platform/GL.h"
 
 #include "bench/common/DrawnLevel.h"
+#include "bench/common/GameAssets.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/ScratchFolder.h"
 #include "bench/common/SteadyFrames.h"
@@ -74,6 +75,7 @@ struct BenchData {
 };
 
 void BM_Obstacles50Npcs20(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     BenchData data;
     engine::Runtime runtime;
     engine::PersistentData::SetPath(data.dir.string());
@@ -82,6 +84,7 @@ void BM_Obstacles50Npcs20(benchmark::State& state) {
 }
 
 void BM_Obstacles50Npcs20Drawn(benchmark::State& state) {
+    if (!bench_support::GameAssetsFound(state)) return;
     BenchData data;
     engine::Runtime runtime;
     engine::PersistentData::SetPath(data.dir.string());

@@ -29,6 +29,7 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/BigLevel.h"
+#include "bench/common/GameAssets.h"
 #include "bench/common/OffscreenWindow.h"
 #include "bench/common/ScratchFolder.h"
 #include "engine/core/Application.h"
@@ -83,6 +84,7 @@ public:
         engine::Log::SetStderrEnabled(false);
         jetline::GameTypes::Register();
         engine::Application::SetDevelopmentBuild(false);
+        if (!GameAssetsFound(state)) return;
         _window = OffscreenWindow(state, width, height);
         if (!_window) return;
         _runtime.SetPlatform(_window.get());
