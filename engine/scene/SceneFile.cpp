@@ -90,6 +90,11 @@ private:
         bool ok = it->is_array() && it->size() == N;
         for (int i = 0; ok && i < N; ++i) ok = (*it)[i].is_number();
         if (!ok) return Fail(where, fmt::format("\"{}\" must be a list of {} numbers", member, N));
+        for (int i = 0; i < N; ++i) {
+            if (!JsonText::IsFloat((*it)[i])) {
+                return Fail(where, fmt::format("\"{}\" holds a number beyond the float range", member));
+            }
+        }
         for (int i = 0; i < N; ++i) out[i] = (*it)[i].get<float>();
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -73,7 +74,8 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
 
 void JsonFieldReader::Field(std::string_view name, float& value) {
     if (auto* v = Take(name)) {
-        if (v->is_number()) value = v->get<float>();
+        if (JsonText::IsFloat(*v)) value = v->get<float>();
+        else if (v->is_number()) Fail(name, "expected a number within the float range");
         else Fail(name, "expected a number");
     }
 }
@@ -91,6 +93,9 @@ void JsonFieldReader::Floats(std::string_view name, V& value) {
         bool ok = v->is_array() && v->size() == N;
         for (int i = 0; ok && i < N; ++i) ok = (*v)[i].is_number();
         if (!ok) return Fail(name, fmt::format("expected a list of {} numbers", N));
+        for (int i = 0; i < N; ++i) {
+            if (!JsonText::IsFloat((*v)[i])) return Fail(name, "expected numbers within the float range");
+        }
         for (int i = 0; i < N; ++i) value[i] = (*v)[i].template get<float>();
     }
 }

@@ -132,6 +132,8 @@ TEST_F(SceneFileTest, RefusesMalformedFilesWithOneLineAndLeavesNothingBehind) {
          "field 'Speeds': expected a list"},
         {"wrong transform type", R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})",
          "object 'A': \"position\" must be a list of 3 numbers"},
+        {"transform beyond a float", R"({"objects": [{"name": "A", "position": [0, 0, 1e300]}]})",
+         "object 'A': \"position\" holds a number beyond the float range"},
         {"duplicate id", R"({"objects": [{"id": 4, "name": "A"}, {"id": 4, "name": "B"}]})",
          "object 'B' (id 4): id 4 is used twice"},
         {"missing asset",
@@ -140,6 +142,9 @@ TEST_F(SceneFileTest, RefusesMalformedFilesWithOneLineAndLeavesNothingBehind) {
         {"bad list element",
          R"({"objects": [{"name": "A", "components": [{"type": "LinkHolder", "fields": {"Speeds": [1, "x"]}}]}]})",
          "field 'Speeds[1]': expected a number"},
+        {"list element beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "LinkHolder", "fields": {"Speeds": [1, -1e39]}}]}]})",
+         "field 'Speeds[1]': expected a number within the float range"},
         {"bad child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
          "object 'B', component 'Nope': no such component type"},
     };
@@ -207,6 +212,7 @@ TEST_F(SceneFileTest, SettingsAssetsWithBadFilesFallBackToDefaultsWithOneLine) {
         {"{", "not valid JSON"},
         {R"({"type": "Other", "fields": {}})", "holds a Other, not a Tuning"},
         {R"({"type": "Tuning", "fields": {"Speed": "fast"}})", "field 'Speed': expected a number"},
+        {R"({"type": "Tuning", "fields": {"Speed": 1e300}})", "field 'Speed': expected a number within the float range"},
         {R"({"type": "Tuning", "fields": {"Sped": 2}})", "field 'Sped': no such field"},
     };
     for (const auto& [text, expected] : cases) {
