@@ -25,7 +25,7 @@ void JsonFieldReader::Fail(std::string_view name, std::string_view what) {
     if (!_error.empty()) return;
     const Level& top = _stack.back();
     std::string field;
-    if (top.node && top.node->is_array() && name.empty()) {
+    if (top.node && top.node->is_array() && name.empty() && top.nextIndex > 0) {
         field = fmt::format("{}[{}]", top.path, top.nextIndex - 1);
     } else {
         field = top.path.empty() ? std::string(name) : name.empty() ? top.path : top.path + "." + std::string(name);

@@ -1,4 +1,5 @@
-// Whole-number fields of scene, template, settings and save files: exactly the 32-bit range.
+// Fields of scene, template, settings and save files: whole numbers in exactly the 32-bit range, and a
+// record that is no object named as such.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -43,6 +44,18 @@ TEST(JsonFieldReader, WholeNumbersOutsideThirtyTwoBitsAreRefusedNotWrapped) {
             EXPECT_EQ(reader.Error(), "field 'count': expected a whole number (32-bit)") << c.text;
             EXPECT_EQ(count, 0) << c.text << ": the field keeps its default";
         }
+    }
+}
+
+TEST(JsonFieldReader, ADocumentThatIsNoObjectIsNamedAsSuch) {
+    // The whole record is wrong, not some element of it: no field name, no index.
+    for (const char* text : {"[]", "[1, 2]", "null", "7"}) {
+        const auto document = nlohmann::ordered_json::parse(text);
+        engine::JsonFieldReader reader(document, nullptr, nullptr);
+        std::int32_t level = 0;
+        reader.Field("Level", level);
+        EXPECT_FALSE(reader.Ok()) << text;
+        EXPECT_EQ(reader.Error(), "expected an object of fields") << text;
     }
 }
 
