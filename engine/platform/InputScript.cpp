@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -28,7 +30,9 @@ std::optional<InputEvent::Type> TypeFromName(std::string_view name) {
 bool IsStep(const nlohmann::json& value, bool allowZero) {
     if (!value.is_number()) return false;
     const double seconds = value.get<double>();
-    return (allowZero ? seconds >= 0.0 : seconds > 0.0) && seconds <= 1.0;
+    if (!(seconds >= 0.0 && seconds <= 1.0)) return false;
+    // Read as the float the run steps by: a step too small for one would stop the clock.
+    return allowZero || static_cast<float>(seconds) > 0.0f;
 }
 
 // The run's settings of the object form; false with `error` set on the first bad member.
@@ -148,6 +152,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (pointer) {
             if (!entry.contains("x") || !entry["x"].is_number() || !entry.contains("y") || !entry["y"].is_number()) {
                 return fail("pointer events need numeric \"x\" and \"y\"");
+            }
+            // Held at an infinite place, a finger's moves from one frame to the next are not numbers.
+            if (!JsonText::IsFloat(entry["x"]) || !JsonText::IsFloat(entry["y"])) {
+                return fail("\"x\" and \"y\" must be pixel positions within the float range");
             }
             event.x = entry["x"].get<float>();
             event.y = entry["y"].get<float>();

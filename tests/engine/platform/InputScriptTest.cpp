@@ -34,6 +34,8 @@ TEST(InputScript, RefusesMalformedFilesWithOneLineNamingTheEvent) {
         {R"([{"frame": 2, "type": "tap"}])", "unknown \"type\""},
         {R"([{"frame": 2, "type": "pause"}, {"frame": 3, "type": "down", "x": "a", "y": 1}])",
          "event 1: pointer events need numeric"},
+        {R"([{"frame": 2, "type": "move", "x": 1e300, "y": 1}])", "event 0: \"x\" and \"y\" must be pixel positions"},
+        {R"([{"frame": 2, "type": "down", "x": 1, "y": -1e39}])", "event 0: \"x\" and \"y\" must be pixel positions"},
         {R"([3])", "event 0: not an object"},
     };
     for (const auto& [text, expected] : cases) {
@@ -73,6 +75,7 @@ TEST(InputScript, RefusesBadRunSettingsWithOneLine) {
         {R"({"screen": [540, 9000], "events": []})", "\"screen\" must be [width, height]"},
         {R"({"fixed_dt": 0, "events": []})", "\"fixed_dt\" must be seconds"},
         {R"({"fixed_dt": "fast", "events": []})", "\"fixed_dt\" must be seconds"},
+        {R"({"fixed_dt": 1e-300, "events": []})", "\"fixed_dt\" must be seconds"},  // 0 as a float
         {R"({"frame_dt": [0.01, -1], "events": []})", "\"frame_dt\" entry 1"},
         {R"({"events": [{"frame": 1, "type": "wave"}]})", "event 0: unknown \"type\""},
     };
