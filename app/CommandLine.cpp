@@ -62,7 +62,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            // An empty value would quietly stand for the default (for --data-dir, the player's own saves).
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = fmt::format("Option {} needs a value; see jetline --help.", arg);
                 return false;
             }

@@ -56,6 +56,12 @@ TEST(CommandLine, RefusesWrongArgumentsWithOneClearLine) {
         {{"--seed", "4294967296"}, "--seed wants a whole number"},
         {{"--seed", "7x"}, "--seed wants a whole number"},
         {{"--record"}, "Option --record needs a value"},
+        // An empty value (an unset variable in a script) would quietly mean the default: for
+        // --data-dir, the player's own saves.
+        {{"--data-dir", ""}, "Option --data-dir needs a value"},
+        {{"--input", ""}, "Option --input needs a value"},
+        {{"--screenshot", ""}, "Option --screenshot needs a value"},
+        {{"--frames", ""}, "Option --frames needs a value"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
