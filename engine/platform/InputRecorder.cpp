@@ -51,6 +51,8 @@ bool InputRecorder::Save(const std::string& path, std::uint32_t seed, int screen
                          long long lastFrame, std::string& error) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << Text(seed, screenWidth, screenHeight, fixedDt, lastFrame);
+    // The text may still sit in the stream's buffer: a full disk fails only as it is written out.
+    out.close();
     if (!out) {
         error = fmt::format("Cannot write the recording {}; check the folder exists and is writable.", path);
         return false;

@@ -1,4 +1,6 @@
 // A recording is an input file: it reads back as the run that was written down.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/InputRecorder.h"
@@ -45,10 +47,15 @@ TEST(InputRecorder, WindowRunKeepsEachFrameStepAndItsOwnQuit) {
 }
 
 TEST(InputRecorder, UnwritablePathIsOneError) {
-    InputRecorder recorder;
-    std::string error;
-    EXPECT_FALSE(recorder.Save("/nonexistent/dir/rec.json", 1, 540, 960, 0.02f, 1, error));
-    EXPECT_NE(error.find("/nonexistent/dir/rec.json"), std::string::npos) << error;
+    // A folder that is not there, and a file that opens but takes no bytes, as on a full disk
+    // (where the text only fails once it leaves the stream's buffer).
+    for (const char* path : {"/nonexistent/dir/rec.json", "/dev/full"}) {
+        if (std::string(path) == "/dev/full" && !std::filesystem::exists(path)) continue;
+        InputRecorder recorder;
+        std::string error;
+        EXPECT_FALSE(recorder.Save(path, 1, 540, 960, 0.02f, 1, error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
 }
 
 }  // namespace
