@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -24,6 +25,34 @@ namespace engine {
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
+// A collection's header (tag, version, count, first offset) is the longest thing read before the
+// table directory.
+constexpr std::size_t HEADER_BYTES = 16;
+constexpr std::size_t DIRECTORY_BYTES = 12;
+constexpr std::size_t TABLE_RECORD_BYTES = 16;
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// stb_truetype trusts the file's offsets: every table the font's directory names must lie within
+// the bytes read, or a file cut short (an interrupted copy) is read past its end.
+bool TablesLieWithin(const std::string& bytes, int offset) {
+    const std::size_t size = bytes.size();
+    const auto start = static_cast<std::size_t>(offset);
+    if (start > size || size - start < DIRECTORY_BYTES) return false;
+    const std::size_t tables = BigEndian(bytes, start + 4, 2);
+    if ((size - start - DIRECTORY_BYTES) / TABLE_RECORD_BYTES < tables) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = start + DIRECTORY_BYTES + i * TABLE_RECORD_BYTES;
+        const std::uint64_t at = BigEndian(bytes, record + 8, 4);
+        const std::uint64_t length = BigEndian(bytes, record + 12, 4);
+        if (at + length > size) return false;
+    }
+    return true;
+}
 
 // Decodes UTF-8; a byte that starts no valid sequence becomes one replacement character.
 void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
@@ -81,8 +110,8 @@ std::unique_ptr<Font> Font::Open(const std::string& path, int pixelSize, std::st
     }
     face->bytes = std::move(*bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
+    const int offset = face->bytes.size() < HEADER_BYTES ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !TablesLieWithin(face->bytes, offset) || !stbtt_InitFont(&face->info, data, offset)) {
         error = fmt::format("Font {} is not a TrueType font; rebuild so the build copies it into assets/fonts.", shown);
         return nullptr;
     }

@@ -2,8 +2,11 @@
 // UTF-8 shows a replacement mark instead of breaking the line, and bad files fail in one line.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,18 @@ TEST(Font, FilesThatAreNoFontFailInOneLine) {
     const auto dir = testing_support::ProcessTempPath("fonts");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "Broken.ttf") << "not a font at all";
+    std::ofstream(dir / "Empty.ttf").flush();
+    // The shipped font cut short, as an interrupted copy leaves it: its table directory still
+    // names tables past the end of what is there.
+    std::string whole;
+    {
+        std::ifstream in(Font::FindBundled(Font::DEFAULT_FONT_FILE), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(whole.size(), 20000u);
+    for (const std::size_t cut : {12, 1000, 20000}) {
+        std::ofstream(dir / fmt::format("Cut{}.ttf", cut), std::ios::binary) << whole.substr(0, cut);
+    }
     struct Case {
         std::string path;
         int pixels;
@@ -126,6 +141,10 @@ TEST(Font, FilesThatAreNoFontFailInOneLine) {
     const Case cases[] = {
         {(dir / "Missing.ttf").string(), 16},
         {(dir / "Broken.ttf").string(), 16},
+        {(dir / "Empty.ttf").string(), 16},
+        {(dir / "Cut12.ttf").string(), 16},
+        {(dir / "Cut1000.ttf").string(), 16},
+        {(dir / "Cut20000.ttf").string(), 16},
         {"", 16},
         {Font::FindBundled(Font::DEFAULT_FONT_FILE), 0},
     };
