@@ -19,6 +19,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/Sprite.h"
 #include "game/flow/GameTypes.h"
+#include "game/flow/SceneUtils.h"
 #include "engine/scene/Instantiator.h"
 #include "engine/scene/Template.h"
 #include "game/gameplay/DestructibleObstacle.h"
@@ -102,6 +103,17 @@ int Check(const std::string& root, std::ostream& out, std::ostream& err) {
             std::string error;
             if (!engine::SceneFile::LoadFile(root + "/" + path, path, scene, error)) errors.lines.push_back(error);
             ++files;
+        }
+        // The game loads level index k by the name Level_(k+1) up to the count of listed
+        // levels: a player who reaches a missing name runs on an empty track, launch after launch.
+        const std::vector<std::string> missing = SceneUtils::MissingLevelNames(ScenePaths(list));
+        if (!missing.empty()) {
+            std::string names = missing.front();
+            for (std::size_t i = 1; i < missing.size(); ++i) names += ", " + missing[i];
+            errors.lines.push_back(fmt::format(
+                "Scene list {}: {} {} not listed, but the game counts the listed levels and loads them by name "
+                "from Level_01 on; number the levels without a gap.",
+                engine::FileSceneSource::LIST_FILE, names, missing.size() == 1 ? "is" : "are"));
         }
     }
     // A broken asset is reported again by every file that loads it: say each problem once.

@@ -47,4 +47,19 @@ std::int32_t SceneUtils::GetTotalLevelCount() {
 
 std::string SceneUtils::GetLevelName(std::int32_t level) { return fmt::format("Level_{:02}", level); }
 
+std::vector<std::string> SceneUtils::MissingLevelNames(const std::vector<std::string>& scenePaths) {
+    static const std::regex level(LevelRegex());
+    std::vector<std::string> names;
+    for (const auto& path : scenePaths) {
+        if (std::regex_search(path, level)) names.push_back(std::filesystem::path(path).stem().string());
+    }
+    std::vector<std::string> missing;
+    const auto count = static_cast<std::int32_t>(names.size());
+    for (std::int32_t k = 1; k <= count; ++k) {
+        std::string name = GetLevelName(k);
+        if (std::find(names.begin(), names.end(), name) == names.end()) missing.push_back(std::move(name));
+    }
+    return missing;
+}
+
 }  // namespace jetline

@@ -15,6 +15,10 @@ public:
     static std::vector<std::string> GetSceneNames();
     static std::int32_t GetTotalLevelCount();
     static std::string GetLevelName(std::int32_t level);
+    // The names the game would look for, from Level_01 up to the count of level scenes among
+    // `scenePaths`, that those paths lack: a gap in the numbering leaves an index that loads
+    // nothing.
+    static std::vector<std::string> MissingLevelNames(const std::vector<std::string>& scenePaths);
     // Forgets the count, for a process that changes its scene list (tests, tools).
     static void ResetCount() { TOTAL_LEVELS = 0; }
 

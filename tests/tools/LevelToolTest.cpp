@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,6 +110,46 @@ TEST_F(LevelToolTest, CheckReportsEachProblemInOneLine) {
               std::string::npos)
         << err.str();
     EXPECT_NE(out.str().find(", 3 problems"), std::string::npos) << out.str();
+}
+
+// The game counts the listed levels and loads them by name from Level_01 on: a level left out of
+// the list, or one numbered past the others, leaves a name the game looks for and never finds.
+TEST_F(LevelToolTest, CheckReportsAGapInTheLevelNumbering) {
+    const fs::path list = dir / "scenes.json";
+    std::string shipped;
+    {
+        std::ifstream in(list);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a level left out of the list",
+         [&] {
+             std::string text = shipped;
+             const std::string entry = "    \"scenes/Level_03.scene\",\n";
+             ASSERT_NE(text.find(entry), std::string::npos);
+             text.erase(text.find(entry), entry.size());
+             std::ofstream(list, std::ios::trunc) << text;
+         },
+         "Scene list scenes.json: Level_03 is not listed"},
+        {"a new level numbered past the others",
+         [&] {
+             std::ofstream(list, std::ios::trunc) << shipped;
+             ASSERT_EQ(Run({"new", "Level_99"}), LevelTool::EXIT_OK) << err.str();
+         },
+         "Scene list scenes.json: Level_21 is not listed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.change();
+        EXPECT_EQ(Run({"check"}), LevelTool::EXIT_PROBLEMS) << out.str();
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
+        EXPECT_NE(out.str().find(", 1 problems"), std::string::npos) << out.str();
+    }
 }
 
 // A picture that does not decode is a problem of its own; a reference to one that is not there
