@@ -9,7 +9,9 @@
 // machine's driver, in ms; pacing to the game's target rate is off.
 //
 // Counters, means over the timed frames: fps, draw_calls, vertices (and their worst frame),
-// meshes, particles, allocs_per_frame; peak_rss_mb is the process's peak resident set so far
+// meshes, particles, allocs_per_frame; ms_p50 and ms_p99 are the median frame and the one that
+// only a frame in a hundred exceeds, so a run that stutters shows it even when its mean is
+// good; peak_rss_mb is the process's peak resident set so far
 // (getrusage: run one benchmark per process for a figure of its own). Run on two cores as a
 // phone has them: taskset -c 2,3 build/release/bench/RenderBench --benchmark_filter=BigLevel
 #include <benchmark/benchmark.h>
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/GL.h"
 
@@ -131,6 +134,8 @@ public:
         int worstDraws = 0;
         std::int64_t worstVertices = 0;
         long long frames = 0;
+        std::vector<double> frameMs;
+        frameMs.reserve(static_cast<std::size_t>(std::min<long long>(state.max_iterations, MAX_PLAYED_FRAMES)));
         double seconds = 0.0;
         const long long allocationsBefore = Allocations();
         auto start = std::chrono::steady_clock::now();
@@ -145,6 +150,7 @@ public:
             start = end;
             state.SetIterationTime(spent.count());
             seconds += spent.count();
+            frameMs.push_back(spent.count() * 1000.0);
             const engine::DrawStats& frame = _window->GetRenderer().FrameDraws();
             draws += frame.drawCalls;
             vertices += frame.vertices;
@@ -157,6 +163,8 @@ public:
         const long long allocations = Allocations() - allocationsBefore;
         const double n = static_cast<double>(std::max(frames, 1LL));
         state.counters["fps"] = seconds > 0.0 ? n / seconds : 0.0;
+        state.counters["ms_p50"] = Percentile(frameMs, 0.50);
+        state.counters["ms_p99"] = Percentile(frameMs, 0.99);
         state.counters["draw_calls"] = static_cast<double>(draws) / n;
         state.counters["draw_calls_worst"] = worstDraws;
         state.counters["vertices"] = static_cast<double>(vertices) / n;
@@ -168,6 +176,14 @@ public:
     }
 
 private:
+    // The frame time that `share` of the frames stay at or under (nearest rank).
+    static double Percentile(std::vector<double>& ms, double share) {
+        if (ms.empty()) return 0.0;
+        const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(ms.size()))) - 1;
+        std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(rank), ms.end());
+        return ms[rank];
+    }
+
     void Play(int width, int height, int followers) {
         jetline::Dependencies::GameManager()->StartGame();
         for (int i = 0; i < followers; ++i) jetline::Dependencies::Player()->AddPeople();
