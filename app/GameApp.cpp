@@ -258,17 +258,21 @@ int GameApp::Run(const CommandLine& options) {
     }
     // Where the run ended, so a replay of its recording can be checked against it.
     engine::Log::Info(EndState::Line());
+    // The folder was checked at the start; a full disk shows only now, and the run asked for a
+    // recording it did not get.
+    bool recordingKept = true;
     if (recorder) {
         std::string error;
         if (!recorder->Save(options.recordFile, seedValue, screenWidth, screenHeight, recordedStep,
                             runtime.FramesRun(), error)) {
             engine::Log::Error(error);
+            recordingKept = false;
         }
     }
 
     // Preferences changed during the run are kept (the game saves its own progress itself).
     if (engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
-    return screenshotKept ? EXIT_OK : EXIT_RUN_FAILED;
+    return screenshotKept && recordingKept ? EXIT_OK : EXIT_RUN_FAILED;
 }
 
 }  // namespace jetline

@@ -141,6 +141,20 @@ TEST_F(JetlineRun, BadArgumentsAndInputFilesExitWithCodeTwoAndOneLine) {
     }
 }
 
+// The folder is checked at the start, but a full disk shows only when the run ends and the
+// recording is written: the run did not give what it was asked for.
+TEST_F(JetlineRun, ARecordingThatCouldNotBeWrittenAtTheEndFailsTheRunWithCodeOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    auto run = Jetline("--headless --frames 5 --record /dev/full --data-dir " + dir.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("[error] Cannot write the recording /dev/full"), std::string::npos) << run.output;
+    int errors = 0;
+    for (std::size_t at = run.output.find("[error]"); at != std::string::npos; at = run.output.find("[error]", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1) << run.output;
+}
+
 TEST_F(JetlineRun, LogFileGetsTheSameLinesAsStandardError) {
     const auto file = dir / "run.log";
     auto run = Jetline("--headless --dev --frames 5 --fixed-dt 0.02 --data-dir " + dir.string() + " --log-file " +
