@@ -95,6 +95,15 @@ void BM_ShippedLevelPlayed(benchmark::State& state) {
     level.Run(state);
 }
 
+// Both ways of timing the big level run at a phone's two sizes, frame by frame.
+void BigLevelRuns(benchmark::internal::Benchmark* b) {
+    b->Args({1080, 1920})
+        ->Args({540, 960})
+        ->Iterations(bench_support::DRAWN_FRAMES)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void ShippedLevels(benchmark::internal::Benchmark* b) {
     for (int level = 1; level <= bench_support::SHIPPED_LEVELS; ++level) {
         b->Args({level, 1080, 1920});
@@ -105,18 +114,8 @@ void ShippedLevels(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_RenderBoxes)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BigLevelPlayed)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
-    ->Iterations(bench_support::DRAWN_FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BigLevelPipelined)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
-    ->Iterations(bench_support::DRAWN_FRAMES)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigLevelPlayed)->Apply(BigLevelRuns);
+BENCHMARK(BM_BigLevelPipelined)->Apply(BigLevelRuns);
 // About 3 s of each level from the start tap (level/width/height).
 BENCHMARK(BM_ShippedLevelPlayed)
     ->Apply(ShippedLevels)

@@ -98,7 +98,8 @@ int Check(const std::string& root, std::ostream& out, std::ostream& err) {
     }
     engine::FileSceneSource list;
     if (list.Load(root)) {
-        for (const auto& path : ScenePaths(list)) {
+        const std::vector<std::string> paths = ScenePaths(list);
+        for (const auto& path : paths) {
             engine::Scene scene(path, 0, true);
             std::string error;
             if (!engine::SceneFile::LoadFile(root + "/" + path, path, scene, error)) errors.lines.push_back(error);
@@ -106,14 +107,12 @@ int Check(const std::string& root, std::ostream& out, std::ostream& err) {
         }
         // The game loads level index k by the name Level_(k+1) up to the count of listed
         // levels: a player who reaches a missing name runs on an empty track, launch after launch.
-        const std::vector<std::string> missing = SceneUtils::MissingLevelNames(ScenePaths(list));
+        const std::vector<std::string> missing = SceneUtils::MissingLevelNames(paths);
         if (!missing.empty()) {
-            std::string names = missing.front();
-            for (std::size_t i = 1; i < missing.size(); ++i) names += ", " + missing[i];
             errors.lines.push_back(fmt::format(
                 "Scene list {}: {} {} not listed, but the game counts the listed levels and loads them by name "
                 "from Level_01 on; number the levels without a gap.",
-                engine::FileSceneSource::LIST_FILE, names, missing.size() == 1 ? "is" : "are"));
+                engine::FileSceneSource::LIST_FILE, fmt::join(missing, ", "), missing.size() == 1 ? "is" : "are"));
         }
     }
     // A broken asset is reported again by every file that loads it: say each problem once.

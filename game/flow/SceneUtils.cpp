@@ -19,23 +19,31 @@ const std::string& SceneUtils::LevelRegex() {
     return pattern;
 }
 
-std::vector<std::string> SceneUtils::GetScenePaths() {
+namespace {
+
+std::vector<std::string> Stems(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const auto& path : paths) names.push_back(std::filesystem::path(path).stem().string());
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneUtils::LevelPaths(std::vector<std::string> paths) {
     static const std::regex level(LevelRegex());
-    std::vector<std::string> paths;
-    const int count = engine::SceneManager::SceneCountInBuildSettings();
-    for (int i = 0; i < count; ++i) {
-        std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
-        if (std::regex_search(path, level)) paths.push_back(std::move(path));
-    }
+    std::erase_if(paths, [](const std::string& path) { return !std::regex_search(path, level); });
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
-std::vector<std::string> SceneUtils::GetSceneNames() {
-    std::vector<std::string> names;
-    for (const auto& path : GetScenePaths()) names.push_back(std::filesystem::path(path).stem().string());
-    return names;
+std::vector<std::string> SceneUtils::GetScenePaths() {
+    std::vector<std::string> paths;
+    const int count = engine::SceneManager::SceneCountInBuildSettings();
+    for (int i = 0; i < count; ++i) paths.push_back(engine::SceneManager::GetScenePathByBuildIndex(i));
+    return LevelPaths(std::move(paths));
 }
+
+std::vector<std::string> SceneUtils::GetSceneNames() { return Stems(GetScenePaths()); }
 
 std::int32_t SceneUtils::GetTotalLevelCount() {
     if (TOTAL_LEVELS == 0) {
@@ -48,11 +56,7 @@ std::int32_t SceneUtils::GetTotalLevelCount() {
 std::string SceneUtils::GetLevelName(std::int32_t level) { return fmt::format("Level_{:02}", level); }
 
 std::vector<std::string> SceneUtils::MissingLevelNames(const std::vector<std::string>& scenePaths) {
-    static const std::regex level(LevelRegex());
-    std::vector<std::string> names;
-    for (const auto& path : scenePaths) {
-        if (std::regex_search(path, level)) names.push_back(std::filesystem::path(path).stem().string());
-    }
+    const std::vector<std::string> names = Stems(LevelPaths(scenePaths));
     std::vector<std::string> missing;
     const auto count = static_cast<std::int32_t>(names.size());
     for (std::int32_t k = 1; k <= count; ++k) {

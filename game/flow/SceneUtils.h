@@ -24,6 +24,8 @@ public:
 
 private:
     static const std::string& LevelRegex();
+    // The level scenes among `paths`, sorted.
+    static std::vector<std::string> LevelPaths(std::vector<std::string> paths);
     static inline std::int32_t TOTAL_LEVELS = 0;
 };
 
